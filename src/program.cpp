@@ -1,0 +1,71 @@
+#include "program.h"
+
+#include "shell/file_output.h"
+#include "shell/initial_values.h"
+#include "shell/menus.h"
+#include "shell/settings_file.h"
+
+namespace sx {
+
+namespace {
+
+// Quit: the output file closed with every line written so far, the menu scrolled off
+// the screen, the cursor given back.
+void quit(Almanac& almanac) {
+    Screen& screen = almanac.screen;
+    closeOutputFile(screen);
+    screen.showEmpty(25);
+    screen.showCursor();
+    screen.show("Stop - Program terminated.");
+    screen.endLine();
+    screen.console().flush();
+}
+
+// Runs the activity of function key F1..F9 (scan codes 0x3B..0x43).
+void runActivity(Almanac& almanac, std::uint16_t scanCode) {
+    switch (scanCode) {
+        case scan::kF1:
+            initialValuesScreen(almanac.screen, almanac.program);
+            break;
+        case scan::kF1 + 1:
+            outputFileToggle(almanac.screen);
+            break;
+        default:
+            // Activities still to come; the menu is written again.
+            break;
+    }
+}
+
+void mainMenuLoop(Almanac& almanac) {
+    Screen& screen = almanac.screen;
+    for (;;) {
+        const KeyPress key = screen.readKey();
+        if (key.scanCode == scan::kAltF1) {
+            drawMainMenu(screen);
+            screen.hideCursor();
+            continue;
+        }
+        if (key.scanCode < scan::kF1 || key.scanCode > scan::kF10) continue;
+        if (key.scanCode == scan::kF10) return;
+        runActivity(almanac, key.scanCode);
+        drawMainMenu(screen);
+    }
+}
+
+}  // namespace
+
+int runProgram(Almanac& almanac, const std::string& settingsPath) {
+    almanac.session.outputFileOpen = false;
+    almanac.screen.hideCursor();
+    drawMainMenu(almanac.screen);
+    loadSettingsFile(almanac.screen, almanac.program, settingsPath);
+    try {
+        mainMenuLoop(almanac);
+    } catch (const EndOfInput&) {
+        // The input has ended: the run ends as Quit ends it.
+    }
+    quit(almanac);
+    return 0;
+}
+
+}  // namespace sx

@@ -1,0 +1,73 @@
+#include "shell/file_output.h"
+
+#include "shell/menus.h"
+
+namespace sx {
+
+namespace {
+
+// The path to open: the name as typed, without the blanks that pad it to 40 columns.
+std::string pathOf(const std::string& name) {
+    const auto last = name.find_last_not_of(' ');
+    return last == std::string::npos ? std::string{} : name.substr(0, last + 1);
+}
+
+void reportCloseFailure(Screen& screen, const OutputFile::Result& closed) {
+    if (closed.ok) return;
+    screen.show("Error closing output file " + shownFileName(screen.outputFileName()) + "- " + closed.reason + ".");
+}
+
+}  // namespace
+
+void outputFileToggle(Screen& screen) {
+    SessionState& session = screen.session();
+    if (session.outputFileOpen) {
+        const std::string shown = shownFileName(screen.outputFileName());
+        screen.show("Output file " + shown + "closed.");
+        screen.show("No more data will be added until file is re - opened.");
+        const OutputFile::Result closed = screen.outputFile().close();
+        session.outputFileOpen = false;
+        reportCloseFailure(screen, closed);
+    } else {
+        screen.showEmpty(2);
+        screen.prompt(" Enter name of output file: ");
+        screen.showCursor();
+        std::string name = screen.readAnswer(Screen::kFileNameLength);
+        screen.hideCursor();
+        name.resize(Screen::kFileNameLength, ' ');
+        const std::string path = pathOf(name);
+        if (path.empty()) return;
+
+        screen.setOutputFileName(name);
+        const std::string shown = shownFileName(name);
+        if (OutputFile::exists(path)) {
+            const OutputFile::Result opened = screen.outputFile().openForAppend(path);
+            if (opened.ok) {
+                screen.show("Output file " + shown + "re - opened.");
+                screen.show("Data will be appended to bottom of file.");
+            } else {
+                screen.show("Error opening output file " + shown + "- " + opened.reason + ".");
+            }
+            session.outputFileOpen = opened.ok;
+        } else {
+            const OutputFile::Result created = screen.outputFile().create(path);
+            if (created.ok) {
+                screen.show("Output file " + shown + "created.");
+            } else {
+                screen.show("Error creating output file " + shown + "- " + created.reason + ".");
+            }
+            session.outputFileOpen = created.ok;
+        }
+    }
+    screen.showEmpty();
+    pausePrompt(screen);
+}
+
+void closeOutputFile(Screen& screen) {
+    if (!screen.session().outputFileOpen) return;
+    const OutputFile::Result closed = screen.outputFile().close();
+    screen.session().outputFileOpen = false;
+    reportCloseFailure(screen, closed);
+}
+
+}  // namespace sx

@@ -1,0 +1,192 @@
+#include "shell/formatting.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "shell/line.h"
+
+namespace sx {
+
+namespace {
+
+// 1 + 5 ulp: lifts a value rounded to a whole number of display units just above it, so
+// that the truncations that split it into fields never fall one unit short.
+constexpr double kRoundingLift = 1.000000000000001;
+
+constexpr double kTimeSecondsPerRadian = 13750.987083139758;
+constexpr double kArcsecPerRadian = 206264.80624709636;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kArcsecPerCircle = 1296000.0;
+constexpr double kArcminPerCircle = 21600.0;
+
+std::string stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
+
+// The first `digits` decimals of a fraction 0 <= fraction < 1, rounded, without the
+// digits before the point.
+std::string fractionDigits(double fraction, int digits) {
+    const std::string text = formatFixed(digits + 2, digits, std::fabs(fraction), false);
+    const auto point = text.find('.');
+    return text.substr(point + 1, static_cast<std::size_t>(digits));
+}
+
+std::string twoDigits(double value) { return formatInteger(2, 2, static_cast<std::int64_t>(value), false); }
+
+}  // namespace
+
+CalendarDate julianToCalendar(double jd) {
+    const double x = jd + 0.5;
+    const auto z = static_cast<std::int32_t>(x);
+    CalendarDate date;
+    date.hours = std::fmod(x, 1.0) * 24.0;
+
+    std::int32_t l = z + 68569;
+    const std::int32_t n = (4 * l) / 146097;
+    l = l - (146097 * n + 3) / 4;
+    const std::int32_t i = (4000 * (l + 1)) / 1461001;
+    l = l - (1461 * i) / 4 + 31;
+    const std::int32_t j = (80 * l) / 2447;
+    date.day = static_cast<std::int16_t>(l - (2447 * j) / 80);
+    l = j / 11;
+    date.month = static_cast<std::int16_t>(j + 2 - 12 * l);
+    date.year = static_cast<std::int16_t>(100 * (n - 49) + i + l);
+
+    static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    if (date.month >= 1 && date.month <= 12) {
+        date.monthName = std::string(kMonths.substr(static_cast<std::size_t>(3 * date.month - 3), 3));
+    } else {
+        date.monthName = "***";
+    }
+    return date;
+}
+
+std::string formatSexagesimal(double value, int unitMode, int signMode, int leadDigits, int decimals,
+                              int width) {
+    if (width < 4 || width > 40) return stars(std::max(width, 0));
+    if (leadDigits < 1 || decimals + leadDigits + 4 > width) return stars(width);
+
+    double s = 0.0;
+    double period = kArcsecPerCircle;
+    switch (unitMode) {
+        case 1:
+            s = value * kTimeSecondsPerRadian;
+            period = kSecondsPerDay;
+            break;
+        case 2:
+            s = value * kArcsecPerRadian;
+            break;
+        case 3:
+            s = value * 3600.0;
+            period = kSecondsPerDay;
+            break;
+        default:
+            s = value * 3600.0;
+            break;
+    }
+    if (!std::isfinite(s)) return stars(width);
+
+    if (signMode == 0) {
+        s = std::fmod(s, period);
+        if (s < 0.0) s += period;
+    }
+
+    const double scale = decimals < 0 ? 0.016666666666666666 : std::pow(10.0, decimals);
+    s = std::round(s * scale) / scale * kRoundingLift;
+
+    char sign = ' ';
+    if (signMode != 0 && s < 0.0) sign = '-';
+    if (signMode >= 2 && s > 0.0) sign = '+';
+
+    s = std::fabs(s);
+    const double h = std::trunc(s / 3600.0);
+    const double m = std::trunc((s - 3600.0 * h) / 60.0);
+    const double r = s - 60.0 * m - 3600.0 * h;
+    const double whole = std::trunc(r);
+    const double fraction = r - whole;
+
+    int needed = leadDigits + 3;
+    if (signMode != 0) needed += 1;
+    if (decimals >= 0) needed += 3;
+    if (decimals > 0) needed += decimals + 1;
+    if (width < needed) return stars(width);
+
+    std::string out(static_cast<std::size_t>(width - needed), ' ');
+    if (signMode != 0) out += sign;
+    // Hours or degrees beyond the lead columns (or beyond any integer) show as asterisks.
+    if (h < 1e15) {
+        out += formatInteger(leadDigits, 1, static_cast<std::int64_t>(h), false);
+    } else {
+        out += stars(leadDigits);
+    }
+    out += ' ';
+    out += twoDigits(m);
+    if (decimals >= 0) {
+        out += ' ';
+        out += twoDigits(whole);
+    }
+    if (decimals > 0) {
+        out += '.';
+        out += fractionDigits(fraction, decimals);
+    }
+    return out;
+}
+
+std::string formatDegMin(double degrees, int style, int width) {
+    if (width < 8 || width > 40) return stars(std::max(width, 0));
+    double m = degrees * 60.0;
+    if (!std::isfinite(m)) return stars(width);
+    if (style < 2) {
+        m = std::fmod(m, kArcminPerCircle);
+        if (m < 0.0) m += kArcminPerCircle;
+    }
+    m = std::round(m * 10.0) / 10.0 * kRoundingLift;
+
+    char sign = ' ';
+    if (style == 2) {
+        if (m > 0.0) sign = 'n';
+        if (m < 0.0) sign = 's';
+    } else if (style == 3) {
+        if (m > 0.0) sign = '+';
+        if (m < 0.0) sign = '-';
+    }
+
+    m = std::fabs(m);
+    const double d = std::trunc(m / 60.0);
+    const double r = m - 60.0 * d;
+    const double whole = std::trunc(r);
+    const double fraction = r - whole;
+
+    const int degreeColumns = style < 2 ? 3 : 2;
+    std::string columns;
+    if (style >= 2) columns += sign;
+    if (d < 1e15) {
+        columns += formatInteger(degreeColumns, 1, static_cast<std::int64_t>(d), false);
+    } else {
+        columns += stars(degreeColumns);
+    }
+    columns += ' ';
+    columns += twoDigits(whole);
+    columns += '.';
+    columns += fractionDigits(fraction, 1);
+    return std::string(static_cast<std::size_t>(width - 8), ' ') + columns;
+}
+
+LatLongText formatLatLong(double& longitude, double latitude) {
+    if (longitude > 180.0) {
+        longitude -= 360.0;
+    } else if (longitude < -180.0) {
+        longitude += 360.0;
+    }
+    // What formatDegMin shows for a value that rounds to zero degrees and 00.0 minutes.
+    constexpr std::string_view kZero = "  0 00.0";
+
+    auto piece = [kZero](double value, const char* positive, const char* negative) {
+        const std::string columns = formatDegMin(std::fabs(value), 1, 8);
+        std::string letters = value >= 0.0 ? positive : negative;
+        if (columns == kZero) letters = "  ";
+        return letters + columns;
+    };
+    return LatLongText{piece(longitude, "E ", "W "), piece(latitude, "N ", "S ")};
+}
+
+}  // namespace sx

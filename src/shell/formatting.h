@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sx {
+
+// Calendar date and time of day of a Julian Date.
+struct CalendarDate {
+    std::int16_t year = 0;
+    std::int16_t month = 0;  // 1..12
+    std::int16_t day = 0;
+    std::string monthName;   // three letters, "Jan" .. "Dec"
+    double hours = 0.0;      // hours of the day, 0 up to 24
+};
+
+// julianToCalendar — Gregorian calendar date of a Julian Date.
+//   given:    jd    Julian Date (days, any time scale)
+//   returned: year, month, day, month name and hours of the day
+//   notes:    the integer algorithm of Fliegel & Van Flandern (Communications of the
+//             ACM 11, 657, 1968) in 32-bit integer arithmetic with truncating division.
+CalendarDate julianToCalendar(double jd);
+
+// formatSexagesimal — a value as sign, hours or degrees, minutes, seconds and fraction,
+// right-aligned in a field of `width` characters.
+//   given:    value      in the unit of unitMode: 1 radians shown as time, 2 radians
+//                        shown as angle, 3 hours shown as time, other degrees as angle
+//             signMode   0 wrap into one period (no sign column), 1 sign column with
+//                        "-" only, 2 or more sign column with "-" or "+"
+//             leadDigits columns of the hours or degrees
+//             decimals   decimals of the seconds; negative: no seconds, the value rounded
+//                        to whole minutes
+//             width      4..40
+//   returned: exactly `width` characters; asterisks for bad parameters or a value whose
+//             hours or degrees do not fit their columns
+std::string formatSexagesimal(double value, int unitMode, int signMode, int leadDigits, int decimals,
+                              int width);
+
+// formatDegMin — degrees as degrees and minutes with one decimal, 8 columns right-aligned
+// in a field of `width` (8..40) characters.
+//   style 1: wrapped into 0..360 degrees, "ddd mm.m"
+//   style 2: "n" or "s" before "dd mm.m"; style 3: "+" or "-" before "dd mm.m"
+std::string formatDegMin(double degrees, int style, int width);
+
+struct LatLongText {
+    std::string longitude;  // 10 characters: "E " or "W ", then formatDegMin style 1
+    std::string latitude;   // 10 characters: "N " or "S ", then formatDegMin style 1
+};
+
+// formatLatLong — the observer's longitude and latitude as 10-character texts.
+//   given:    longitude (degrees, east positive) — wrapped into -180..+180 and written
+//             back; latitude (degrees, north positive)
+//   notes:    a value that shows as zero degrees and 00.0 minutes has no hemisphere letter.
+LatLongText formatLatLong(double& longitude, double latitude);
+
+}  // namespace sx

@@ -1,0 +1,88 @@
+#include "shell/menus.h"
+
+#include <array>
+#include <string_view>
+
+#include "shell/cp437.h"
+
+#ifndef STARCODEXARIUM_VERSION
+#define STARCODEXARIUM_VERSION "0.0.0"
+#endif
+
+namespace sx {
+
+namespace {
+
+// The longest command line the pause prompt runs.
+constexpr std::size_t kCommandLength = 128;
+
+constexpr std::string_view kMakerName = " Starcodexarium Software Workshop";
+constexpr std::string_view kMakerOffice = " Almanac and Ephemeris Desk";
+
+std::string boxRow(std::string_view text) {
+    std::string inner(text);
+    inner.resize(34, ' ');
+    return cp437("║") + inner + cp437("║");
+}
+
+std::string centred(std::string_view text, std::size_t width) {
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    const std::size_t left = (width - text.size()) / 2;
+    return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
+}
+
+}  // namespace
+
+std::string programVersion() { return STARCODEXARIUM_VERSION; }
+
+void drawMainMenu(Screen& screen) {
+    const std::array<std::string, 7> title = {
+        cp437("╔══════════════════════════════════╗"),
+        boxRow(kMakerName),
+        boxRow(kMakerOffice),
+        cp437("╟──────────────────────────────────╢"),
+        cp437("║ Starcodexarium for the year 1994 ║"),
+        cp437("╚══════════════════════════════════╝"),
+        centred("Version " + programVersion(), 36),
+    };
+    static constexpr std::array<std::string_view, 11> kMenu = {
+        "╔════╤═════════════════════╦════╤═════════════════════╗",
+        "║ F1 │ Initial Values      ║ F2 │ File Output         ║",
+        "╟────┼─────────────────────╫────┼─────────────────────╢",
+        "║ F3 │ Positions           ║ F4 │ Physical Ephemeris  ║",
+        "╟────┼─────────────────────╫────┼─────────────────────╢",
+        "║ F5 │ Sidereal Time       ║ F6 │ Rise & Set Times    ║",
+        "╟────┼─────────────────────╫────┼─────────────────────╢",
+        "║ F7 │ Navigation          ║ F8 │ Daily Configuration ║",
+        "╟────┼─────────────────────╫────┼─────────────────────╢",
+        "║ F9 │ Change Catalog      ║ F10│ Quit                ║",
+        "╚════╧═════════════════════╩════╧═════════════════════╝",
+    };
+    for (const auto& text : title) screen.show(Line().t(24).a(text));
+    screen.showEmpty(7);
+    for (const auto text : kMenu) screen.show(Line().t(12).a(cp437(text)));
+}
+
+void pausePrompt(Screen& screen) {
+    screen.show("Pause - Please enter a blank line (to continue) or a DOS command.");
+    screen.endLine();
+    bool tooLong = false;
+    std::string command = screen.readAnswer(kCommandLength, &tooLong);
+    while (!command.empty() && (command.back() == ' ' || command.back() == '\t')) command.pop_back();
+    if (command.empty()) return;
+    if (tooLong) {
+        // Running the first 128 characters of a longer line would run another command
+        // than the one typed.
+        screen.show("Command longer than 128 characters; not run.");
+        return;
+    }
+    if (screen.runCommand(command) < 0) screen.show("The command could not be run.");
+}
+
+void reportInvalidInput(Screen& screen) {
+    screen.showEmpty(2);
+    screen.show(" Invalid character in input!  Try again.");
+    pausePrompt(screen);
+}
+
+}  // namespace sx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "shell/screen.h"
+
+namespace sx {
+
+// The version shown in the title box and by --version.
+std::string programVersion();
+
+// drawMainMenu — the seven lines of the title box, seven empty lines and the eleven lines
+// of the function-key menu: one full screen of 25 lines. The cursor is left alone.
+void drawMainMenu(Screen& screen);
+
+// pausePrompt — lets the user read the screen before it moves on. An empty answer (blanks
+// and tabs at its end do not count) continues; any other answer is run as a command
+// through the system's command interpreter, and the program continues when it ends.
+void pausePrompt(Screen& screen);
+
+// reportInvalidInput — the message for an answer that is not a number of the kind asked,
+// then the pause prompt.
+void reportInvalidInput(Screen& screen);
+
+}  // namespace sx

@@ -1,0 +1,100 @@
+#include "shell/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sx {
+
+namespace {
+
+OutputFile::Result failure(int error) { return OutputFile::Result{false, std::strerror(error)}; }
+
+// The line end of the output file: the operating system's own.
+constexpr char kLineEnd = '\n';
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OutputFile::exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+OutputFile::Result OutputFile::openWith(const std::string& path, int flags) {
+    if (fd_ >= 0) close();
+    // Not blocking on the open itself: a name that is a pipe with no reader must give a
+    // message, not hang the program.
+    const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return failure(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return failure(EISDIR);
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    fd_ = fd;
+    return {};
+}
+
+OutputFile::Result OutputFile::create(const std::string& path) {
+    needsLineBreak_ = false;
+    return openWith(path, O_CREAT | O_EXCL);
+}
+
+OutputFile::Result OutputFile::openForAppend(const std::string& path) {
+    Result result = openWith(path, O_APPEND);
+    needsLineBreak_ = false;
+    if (!result.ok) return result;
+    // A last line without its line end would otherwise be joined to the first new line.
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (reader >= 0) {
+            char last = kLineEnd;
+            if (::pread(reader, &last, 1, info.st_size - 1) == 1 && last != kLineEnd) needsLineBreak_ = true;
+            ::close(reader);
+        }
+    }
+    return result;
+}
+
+OutputFile::Result OutputFile::writeLine(std::string_view line) {
+    if (fd_ < 0) return failure(EBADF);
+    std::string record;
+    record.reserve(line.size() + 2);
+    if (needsLineBreak_) record += kLineEnd;
+    record += line;
+    record += kLineEnd;
+    const char* data = record.data();
+    std::size_t left = record.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failure(errno);
+        }
+        if (n == 0) return failure(EIO);
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    needsLineBreak_ = false;
+    return {};
+}
+
+OutputFile::Result OutputFile::close() {
+    if (fd_ < 0) return {};
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return failure(errno);
+    return {};
+}
+
+}  // namespace sx

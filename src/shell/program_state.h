@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sx {
+
+// The initial values every report starts from, in the order of the settings file.
+struct ProgramState {
+    double startDate = 940101.0;  // a Julian Date or yymmdd.hhmmss, as typed (1994 January 1, 0h)
+    double latitude = 40.0;       // degrees, north positive
+    double longitude = -90.0;     // degrees, east positive
+    double interval = 1.0;        // days, or days.hhmmss, as typed
+    std::int16_t lineCount = 5;   // tabulation lines of a report
+    std::int16_t timeZone = -6;   // hours, zone time minus UT
+};
+
+// Two run-wide switches.
+struct SessionState {
+    std::int16_t accuracyLevel = 0;  // 1 full accuracy, 2 reduced; 0 behaves as 1
+    bool outputFileOpen = false;     // true while the output file is open
+};
+
+}  // namespace sx

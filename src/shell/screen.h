@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "shell/console.h"
+#include "shell/line.h"
+#include "shell/output_file.h"
+#include "shell/program_state.h"
+
+namespace sx {
+
+// The screen as the activities write it: a sequence of lines that scrolls and is never
+// cleared. Column 1 of a line is the control column, not shown; the line break that ends
+// a line is written only when the next line starts, so that a 25-line screen fills the 25
+// rows with the cursor behind its last line, and a prompt keeps its answer on its row.
+//
+// Report lines (titles, headings, data) go to the screen and, while the output file is
+// open, to the file as well; menus, prompts and messages go to the screen only.
+class Screen {
+public:
+    // The longest answer line kept; the rest of a longer line is read and dropped.
+    static constexpr std::size_t kAnswerLength = 256;
+    // Columns of the output file's name as the user typed it.
+    static constexpr std::size_t kFileNameLength = 40;
+
+    Screen(Console& console, SessionState& session) : console_(console), session_(session) {}
+
+    // Screen-only lines: menus, messages, empty lines.
+    void show(const Line& line);
+    void show(std::string_view messageText);  // see messageLine()
+    void showEmpty(int count = 1);
+
+    // Report lines: the screen, then the output file while it is open.
+    void report(const Line& line);
+    void reportEmpty(int count = 1);
+
+    // A prompt: a line that stays open for the answer typed behind it.
+    void prompt(std::string_view text);
+    // Ends the current line now, so that what follows starts on the next row.
+    void endLine();
+
+    std::string readAnswer(std::size_t maxLength = kAnswerLength, bool* tooLong = nullptr);
+    KeyPress readKey() { return console_.readKey(); }
+    void hideCursor() { console_.hideCursor(); }
+    void showCursor() { console_.showCursor(); }
+    // Runs a command line typed by the user; its output appears below the current line.
+    int runCommand(const std::string& command);
+
+    Console& console() { return console_; }
+    SessionState& session() { return session_; }
+
+    // The output file and its name (kFileNameLength columns, blank-padded, as typed).
+    OutputFile& outputFile() { return outputFile_; }
+    const std::string& outputFileName() const { return outputFileName_; }
+    void setOutputFileName(std::string name) { outputFileName_ = std::move(name); }
+
+private:
+    void writeRow(std::string_view lineText);
+
+    Console& console_;
+    SessionState& session_;
+    OutputFile outputFile_;
+    std::string outputFileName_ = std::string(kFileNameLength, ' ');
+    bool rowOpen_ = false;  // the current row holds a line that has not been ended
+};
+
+// The name of the output file as the messages show it: its first k characters, k being
+// the column of the first pair of adjacent blanks in the 40 columns (nothing when none).
+std::string shownFileName(const std::string& name);
+
+}  // namespace sx

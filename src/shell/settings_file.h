@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/program_state.h"
+#include "shell/screen.h"
+
+namespace sx {
+
+// The settings file: six lines with the initial values in fixed columns (counted from 1;
+// what stands before them, a label for instance, is ignored; later lines are ignored):
+//   lines 1-4  columns 20-32  startDate, latitude, longitude, interval (5 implied decimals)
+//   lines 5-6  columns 24-26  lineCount, timeZone (integers)
+// Returns the six values, or nothing when any of them cannot be read.
+std::optional<ProgramState> parseSettings(std::string_view text);
+
+// loadSettingsFile — reads the settings file at start-up. A missing file is silent and
+// keeps the defaults; a file that cannot be read gives two message lines and keeps the
+// defaults; a good file replaces all six values at once.
+void loadSettingsFile(Screen& screen, ProgramState& state, const std::string& path = "SX.DFT");
+
+}  // namespace sx

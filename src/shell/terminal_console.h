@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "shell/console.h"
+#include "shell/keys.h"
+
+namespace sx {
+
+// The console on the process's standard input and output.
+//
+// When standard input is a terminal, keys are read in raw mode (no echo, no line
+// buffering) and answers in the terminal's own line mode, so that the line editing of
+// the terminal (Backspace) works; the terminal is restored on every way out, signals
+// included. When standard input is a pipe or a file, the same bytes a terminal would
+// send are read, terminal modes are left alone, and each answer is written behind its
+// prompt so that a scripted run reads like the screen.
+class TerminalConsole final : public Console {
+public:
+    TerminalConsole();
+    ~TerminalConsole() override;
+    TerminalConsole(const TerminalConsole&) = delete;
+    TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+    KeyPress readKey() override;
+    std::string readAnswer(std::size_t maxLength, bool* tooLong) override;
+    void write(std::string_view text) override;
+    void flush() override;
+    void hideCursor() override;
+    void showCursor() override;
+    int runCommand(const std::string& command) override;
+
+    bool inputIsTerminal() const { return inputIsTerminal_; }
+
+private:
+    class FdReader final : public ByteReader {
+    public:
+        explicit FdReader(int fd) : fd_(fd) {}
+        int next(int timeoutMs) override;
+
+    private:
+        int fd_;
+        std::array<unsigned char, 512> buffer_{};
+        std::size_t begin_ = 0;
+        std::size_t end_ = 0;
+        bool ended_ = false;
+    };
+
+    void enterKeyMode();
+    void enterLineMode();
+
+    bool inputIsTerminal_ = false;
+    bool outputIsTerminal_ = false;
+    bool translateToUtf8_ = false;
+    bool cursorHidden_ = false;
+    std::string cursorInvisible_;
+    std::string cursorNormal_;
+    KeyDecoder decoder_;
+    FdReader reader_{0};
+    std::string pending_;  // screen text not yet written
+};
+
+}  // namespace sx

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/keys.h"
+
+namespace sx {
+
+// What the terminal description (terminfo, for $TERM) says about this terminal.
+struct TerminalCapabilities {
+    bool known = false;              // a description was found
+    std::string cursorInvisible;     // civis
+    std::string cursorNormal;        // cnorm
+    std::vector<std::pair<std::string, KeyPress>> keys;  // kf1..kf12, kf49 (Alt+F1)
+};
+
+// Reads the description of $TERM for the terminal on fd. Never fails: without a
+// description the result has known == false and the caller uses its built-in table.
+TerminalCapabilities loadTerminalCapabilities(int fd);
+
+}  // namespace sx

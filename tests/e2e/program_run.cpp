@@ -1,0 +1,110 @@
+#include "e2e/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace sx::test {
+
+TempDirectory::TempDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sx-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDirectory::write(const std::string& name, const std::string& content) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out << content;
+}
+
+std::string TempDirectory::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool TempDirectory::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale,
+                      const std::vector<std::string>& arguments) {
+    const std::string inputPath = directory + "/.keys";
+    {
+        std::ofstream out(inputPath, std::ios::binary);
+        out << input;
+    }
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+
+    std::vector<std::string> argStrings = {SX_PROGRAM};
+    argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = {"PATH=/usr/bin:/bin", "LC_ALL=" + locale, "TERM=dumb",
+                                           "ASAN_OPTIONS=detect_leaks=1", "HOME=" + directory};
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(directory.c_str()) != 0) _exit(126);
+        const int in = ::open(inputPath.c_str(), O_RDONLY);
+        if (in < 0) _exit(126);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(in);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ::close(pipeFds[1]);
+
+    ProgramRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    bool killed = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ::kill(child, SIGKILL);
+            killed = true;
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitStatus = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+    std::remove(inputPath.c_str());
+    return run;
+}
+
+}  // namespace sx::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sx::test {
+
+// A fresh directory for one run, removed with everything in it afterwards.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& content) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+struct ProgramRun {
+    std::string screen;  // everything the program wrote to its standard output
+    int exitStatus = -1;
+};
+
+// Runs the program in `directory` with `input` as its standard input (a file, not a
+// terminal), the given locale, and the given arguments. A run that does not end within
+// a minute is killed and reported as exit status -1.
+ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale = "C",
+                      const std::vector<std::string>& arguments = {});
+
+// Key bytes as a terminal of the xterm family sends them.
+namespace key {
+inline const std::string F1 = "\x1bOP";
+inline const std::string F2 = "\x1bOQ";
+inline const std::string F3 = "\x1bOR";
+inline const std::string F4 = "\x1bOS";
+inline const std::string F5 = "\x1b[15~";
+inline const std::string F6 = "\x1b[17~";
+inline const std::string F7 = "\x1b[18~";
+inline const std::string F8 = "\x1b[19~";
+inline const std::string F9 = "\x1b[20~";
+inline const std::string F10 = "\x1b[21~";
+inline const std::string F11 = "\x1b[23~";
+inline const std::string AltF1 = "\x1b[1;3P";
+}  // namespace key
+
+}  // namespace sx::test

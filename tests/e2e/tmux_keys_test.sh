@@ -1,0 +1,61 @@
+#!/bin/sh
+# Drives the program in a real terminal: tmux gives it a pseudo-terminal of 80 x 25,
+# presses F1, F7 and F10 as a terminal sends them, and reads the screen back. This proves
+# the raw-mode key decoding and the restoring of the terminal, which the piped runs of
+# the other tests do not touch.
+#   usage: tmux_keys_test.sh PROGRAM
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed (tools/install-deps.sh installs it)"; exit 1; }
+
+work=$(mktemp -d)
+socket="sx-test-$$"
+cleanup() {
+  tmux -L "$socket" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $1"
+  echo "---- screen ----"
+  tmux -L "$socket" capture-pane -p -t sx 2>/dev/null
+  exit 1
+}
+
+# Waits until the screen shows the text (at most about 10 seconds).
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    if tmux -L "$socket" capture-pane -p -t sx 2>/dev/null | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+cd "$work" || exit 1
+# After the program ends, the shell prints its exit status and the stty settings, so that
+# the test sees the terminal modes that the program gave back.
+tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 25 \
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; sleep 30" \
+  || fail "tmux could not start"
+
+wait_for "F10│ Quit" || fail "the main menu did not appear"
+tmux -L "$socket" send-keys -t sx F1
+wait_for "* * Initial Values * *" || fail "F1 did not open the Initial Values screen"
+wait_for "940101.000000" || fail "the Initial Values screen lacks the default start date"
+tmux -L "$socket" send-keys -t sx F2
+wait_for "Enter latitude" || fail "F2 on the Initial Values screen did not ask for the latitude"
+tmux -L "$socket" send-keys -t sx "51.5" Enter
+wait_for "+51.50" || fail "the new latitude is not shown"
+tmux -L "$socket" send-keys -t sx F7
+# The menu again, below the Initial Values screen.
+wait_for "F9 │ Change Catalog" || fail "F7 did not return to the menu"
+tmux -L "$socket" send-keys -t sx F10
+wait_for "Stop - Program terminated." || fail "F10 did not end the program"
+wait_for "exit status 0" || fail "the program did not exit with status 0"
+screen=$(tmux -L "$socket" capture-pane -p -t sx)
+echo "$screen" | grep -qx "icanon" || fail "the terminal was left without line mode"
+echo "$screen" | grep -qx "echo" || fail "the terminal was left without echo"
+echo "PASS"; [ -n "${SX_SHOW_SCREEN:-}" ] && echo "$screen"

@@ -1,0 +1,99 @@
+#include "shell/date_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell/formatting.h"
+
+namespace sx {
+namespace {
+
+TEST(DateEntry, CalendarDatesAndTimesOfDay) {
+    struct Case {
+        double entry;
+        double expected;
+    };
+    const Case cases[] = {
+        {940101.0, 2449353.5},
+        {940101.12, 2449354.0},           // .12 is 12h
+        {940101.95, 2449354.45},          // above .9: a plain fraction of a day
+        {991231.235959, 2451543.5 + (23.0 * 3600 + 59 * 60 + 59) / 86400.0},  // 1999 Dec 31
+        {500101.0, 2433282.5},            // 1950 January 1
+    };
+    for (const auto& c : cases) {
+        DateEntryState state;
+        double entry = c.entry;
+        EXPECT_NEAR(dateEntryToJulian(entry, state), c.expected, 1e-9) << c.entry;
+        EXPECT_FALSE(state.lastEntryWasJulian);
+    }
+}
+
+TEST(DateEntry, TwoDigitYearsBelowFiftyAreOfThe2000s) {
+    DateEntryState state;
+    double entry = 491231.0;
+    const CalendarDate date = julianToCalendar(dateEntryToJulian(entry, state));
+    EXPECT_EQ(date.year, 2049);
+    EXPECT_EQ(date.month, 12);
+    EXPECT_EQ(date.day, 31);
+    EXPECT_EQ(date.hours, 0.0);
+}
+
+TEST(DateEntry, NinetyNineMonthsOfNinetyNineDaysExtendTheFormula) {
+    // 999999 is yy 99, mm 99, dd 99: the formula is used as it stands, without checks.
+    DateEntryState state;
+    double entry = 999999.0;
+    const double jd = dateEntryToJulian(entry, state);
+    const std::int32_t year = 1999, mm = 99, dd = 99;
+    const std::int32_t j0 = 367 * year - (7 * (year + (mm + 9) / 12)) / 4 + (275 * mm) / 9 + dd + 1721013;
+    EXPECT_EQ(jd, j0 + 0.5);
+}
+
+TEST(DateEntry, AfterACalendarStartTheIntervalIsDaysHhmmss) {
+    struct Case {
+        double interval;
+        double days;
+    };
+    const Case cases[] = {
+        {1.0, 1.0}, {0.01, 1.0 / 24}, {0.0001, 1.0 / 1440}, {0.000001, 1.0 / 86400},
+        {2.12, 2.5}, {-0.01, -1.0 / 24}, {-2.12, 1.5},
+    };
+    for (const auto& c : cases) {
+        DateEntryState state;
+        double start = 940101.0;
+        dateEntryToJulian(start, state);
+        double interval = c.interval;
+        EXPECT_NEAR(dateEntryToJulian(interval, state), c.days, 1e-12) << c.interval;
+        EXPECT_EQ(interval, std::fabs(c.interval));  // the absolute value is written back
+    }
+}
+
+TEST(DateEntry, AfterAJulianStartTheIntervalIsDays) {
+    DateEntryState state;
+    double start = 2449353.75;
+    EXPECT_EQ(dateEntryToJulian(start, state), 2449353.75);
+    EXPECT_TRUE(state.lastEntryWasJulian);
+    double half = 0.5;
+    EXPECT_EQ(dateEntryToJulian(half, state), 0.5);
+    EXPECT_TRUE(state.lastEntryWasJulian);
+    double negative = -0.25;
+    EXPECT_EQ(dateEntryToJulian(negative, state), 0.25);
+    EXPECT_EQ(negative, 0.25);
+
+    double negativeJd = -2449353.5;
+    EXPECT_EQ(dateEntryToJulian(negativeJd, state), 2449353.5);
+}
+
+TEST(DateEntry, TheNotationIsDecidedBySizeNotByRole) {
+    DateEntryState state;
+    double start = 940101.0;
+    dateEntryToJulian(start, state);
+    double interval = 1000.0;  // yymmdd 001000: 2000 October 0
+    const CalendarDate date = julianToCalendar(dateEntryToJulian(interval, state));
+    EXPECT_EQ(date.year, 2000);
+    EXPECT_EQ(date.month, 9);
+    EXPECT_EQ(date.day, 30);
+}
+
+}  // namespace
+}  // namespace sx

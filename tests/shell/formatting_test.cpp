@@ -1,0 +1,107 @@
+#include "shell/formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sx {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(JulianToCalendar, DatesAndHours) {
+    const CalendarDate a = julianToCalendar(2449353.5);
+    EXPECT_EQ(a.year, 1994);
+    EXPECT_EQ(a.month, 1);
+    EXPECT_EQ(a.day, 1);
+    EXPECT_EQ(a.monthName, "Jan");
+    EXPECT_EQ(a.hours, 0.0);
+
+    const CalendarDate b = julianToCalendar(2449353.25);
+    EXPECT_EQ(b.year, 1993);
+    EXPECT_EQ(b.month, 12);
+    EXPECT_EQ(b.day, 31);
+    EXPECT_EQ(b.monthName, "Dec");
+    EXPECT_DOUBLE_EQ(b.hours, 18.0);
+
+    const CalendarDate leap = julianToCalendar(2451603.5);  // 2000 February 29
+    EXPECT_EQ(leap.month, 2);
+    EXPECT_EQ(leap.day, 29);
+}
+
+struct SexagesimalCase {
+    double value;
+    int unitMode, signMode, leadDigits, decimals, width;
+    const char* expected;
+};
+
+TEST(FormatSexagesimal, Cases) {
+    const SexagesimalCase cases[] = {
+        {1.5, 3, 0, 2, 1, 11, "  1 30 00.0"},
+        // sign mode 0 wraps before rounding
+        {23.0 + 59.0 / 60 + 59.996 / 3600, 3, 0, 2, 2, 12, " 24 00 00.00"},
+        {360.0 - 1e-9, 4, 0, 3, 2, 13, " 360 00 00.00"},
+        {-1.5, 3, 0, 2, 0, 9, " 22 30 00"},
+        // sign columns
+        {12.5, 4, 1, 2, 1, 12, "  12 30 00.0"},
+        {-12.5, 4, 1, 2, 1, 12, " -12 30 00.0"},
+        {12.5, 4, 2, 2, 1, 12, " +12 30 00.0"},
+        {-1e-9, 4, 2, 2, 1, 12, "   0 00 00.0"},   // rounds to zero: no sign
+        {-1e-9, 4, 1, 2, 1, 12, "   0 00 00.0"},
+        // negative decimals: whole minutes, no seconds field
+        {10.0 + 29.0 / 60 + 31.0 / 3600, 3, 0, 2, -1, 6, " 10 30"},
+        {10.0 + 29.0 / 60 + 29.0 / 3600, 3, 0, 2, -1, 6, " 10 29"},
+        // radians as time and as angle
+        {kPi, 1, 0, 2, 3, 13, " 12 00 00.000"},
+        {kPi / 2, 2, 1, 3, 2, 14, "   90 00 00.00"},
+        // hours beyond their columns
+        {123.0, 4, 1, 2, 0, 9, " ** 00 00"},
+        // bad parameters and fields too narrow
+        {1.0, 3, 0, 2, 0, 3, "***"},
+        {1.0, 3, 0, 2, 0, 41, "*****************************************"},
+        {1.0, 3, 0, 0, 0, 10, "**********"},
+        {1.0, 3, 0, 2, 5, 10, "**********"},   // decimals + lead + 4 > L
+        {1.0, 3, 1, 2, 3, 12, "************"},  // needs 13
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatSexagesimal(c.value, c.unitMode, c.signMode, c.leadDigits, c.decimals, c.width), c.expected)
+            << c.value << " mode " << c.unitMode << "/" << c.signMode << " lead " << c.leadDigits << " dec "
+            << c.decimals << " L " << c.width;
+    }
+}
+
+TEST(FormatDegMin, Styles) {
+    EXPECT_EQ(formatDegMin(123.5, 1, 8), "123 30.0");
+    EXPECT_EQ(formatDegMin(-90.0, 1, 8), "270 00.0");
+    EXPECT_EQ(formatDegMin(359.9999, 1, 8), "360 00.0");  // wrapped before rounding
+    EXPECT_EQ(formatDegMin(12.345, 2, 8), "n12 20.7");
+    EXPECT_EQ(formatDegMin(-12.345, 2, 8), "s12 20.7");
+    EXPECT_EQ(formatDegMin(123.5, 3, 8), "+** 30.0");
+    EXPECT_EQ(formatDegMin(-5.0, 3, 10), "  - 5 00.0");
+    EXPECT_EQ(formatDegMin(0.0001, 3, 8), "  0 00.0");  // rounds to zero: no sign
+    EXPECT_EQ(formatDegMin(1.0, 1, 7), "*******");
+    EXPECT_EQ(formatDegMin(1.0, 1, 41), std::string(41, '*'));
+}
+
+TEST(FormatLatLong, HemispheresWrapAndZero) {
+    double longitude = 200.0;
+    LatLongText text = formatLatLong(longitude, -0.0001);
+    EXPECT_EQ(longitude, -160.0);
+    EXPECT_EQ(text.longitude, "W 160 00.0");
+    EXPECT_EQ(text.latitude, "    0 00.0");
+
+    longitude = -90.0;
+    text = formatLatLong(longitude, 40.0);
+    EXPECT_EQ(longitude, -90.0);
+    EXPECT_EQ(text.longitude, "W  90 00.0");
+    EXPECT_EQ(text.latitude, "N  40 00.0");
+
+    longitude = -200.5;
+    text = formatLatLong(longitude, -33.25);
+    EXPECT_EQ(longitude, 159.5);
+    EXPECT_EQ(text.longitude, "E 159 30.0");
+    EXPECT_EQ(text.latitude, "S  33 15.0");
+}
+
+}  // namespace
+}  // namespace sx

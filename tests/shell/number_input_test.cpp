@@ -1,0 +1,82 @@
+#include "shell/number_input.h"
+
+#include <gtest/gtest.h>
+
+namespace sx {
+namespace {
+
+TEST(RealAnswer, FreeFormNumbers) {
+    struct Case {
+        const char* answer;
+        AnswerKind kind;
+        double value;
+    };
+    const Case cases[] = {
+        {"2449353.5", AnswerKind::Number, 2449353.5},
+        {"   -90", AnswerKind::Number, -90.0},
+        {"+40.5", AnswerKind::Number, 40.5},
+        {".5", AnswerKind::Number, 0.5},
+        {"5.", AnswerKind::Number, 5.0},
+        {"1.5e3", AnswerKind::Number, 1500.0},
+        {"1.5D-1", AnswerKind::Number, 0.15},
+        {"1.5+3", AnswerKind::Number, 1500.0},  // a signed exponent without its letter
+        {"940101.12 extra", AnswerKind::Number, 940101.12},  // the first item counts
+        {"12,13", AnswerKind::Number, 12.0},
+        {"", AnswerKind::Nothing, 0.0},
+        {"    ", AnswerKind::Nothing, 0.0},
+        {",", AnswerKind::Nothing, 0.0},
+        {"/", AnswerKind::Nothing, 0.0},
+        {"abc", AnswerKind::Invalid, 0.0},
+        {"12abc", AnswerKind::Invalid, 0.0},
+        {"1.2.3", AnswerKind::Invalid, 0.0},
+        {"-", AnswerKind::Invalid, 0.0},
+        {".", AnswerKind::Invalid, 0.0},
+        {"1e", AnswerKind::Invalid, 0.0},
+        {"1e99999", AnswerKind::Invalid, 0.0},  // beyond any real
+        {"nan", AnswerKind::Invalid, 0.0},
+        {"inf", AnswerKind::Invalid, 0.0},
+    };
+    for (const auto& c : cases) {
+        const RealAnswer answer = readRealAnswer(c.answer);
+        EXPECT_EQ(answer.kind, c.kind) << '"' << c.answer << '"';
+        if (c.kind == AnswerKind::Number) {
+            EXPECT_DOUBLE_EQ(answer.value, c.value) << c.answer;
+        }
+    }
+}
+
+TEST(IntegerAnswer, SignAndDigitsWithinSixteenBits) {
+    EXPECT_EQ(readIntegerAnswer(" 5").value, 5);
+    EXPECT_EQ(readIntegerAnswer("-6").value, -6);
+    EXPECT_EQ(readIntegerAnswer("32767").value, 32767);
+    EXPECT_EQ(readIntegerAnswer("-32768").value, -32768);
+    EXPECT_EQ(readIntegerAnswer("32768").kind, AnswerKind::Invalid);
+    EXPECT_EQ(readIntegerAnswer("99999999999999999999").kind, AnswerKind::Invalid);
+    EXPECT_EQ(readIntegerAnswer("5.5").kind, AnswerKind::Invalid);
+    EXPECT_EQ(readIntegerAnswer("five").kind, AnswerKind::Invalid);
+    EXPECT_EQ(readIntegerAnswer("").kind, AnswerKind::Nothing);
+}
+
+TEST(FixedField, ImpliedDecimalsBlanksAndExponents) {
+    EXPECT_EQ(readFixedField("      4000000", 5), 40.0);
+    EXPECT_EQ(readFixedField("           40", 5), 0.0004);
+    EXPECT_EQ(readFixedField("    940101.0 ", 5), 940101.0);
+    EXPECT_EQ(readFixedField("  9 4 0 1 0 1", 5), 9.40101);  // blanks are ignored
+    EXPECT_EQ(readFixedField("             ", 5), 0.0);
+    EXPECT_EQ(readFixedField("", 5), 0.0);
+    EXPECT_EQ(readFixedField("      -90.0  ", 5), -90.0);
+    EXPECT_EQ(readFixedField("      1.5E2  ", 5), 150.0);
+    EXPECT_EQ(readFixedField("       15E2  ", 5), 0.015);  // implied decimals, then the exponent
+    EXPECT_FALSE(readFixedField("    40 deg   ", 5).has_value());
+    EXPECT_FALSE(readFixedField("\t40", 5).has_value());
+
+    EXPECT_EQ(readIntegerField("  5"), 5);
+    EXPECT_EQ(readIntegerField(" -6"), -6);
+    EXPECT_EQ(readIntegerField("   "), 0);
+    EXPECT_EQ(readIntegerField("- 6"), -6);
+    EXPECT_FALSE(readIntegerField("5.0").has_value());
+    EXPECT_FALSE(readIntegerField("x").has_value());
+}
+
+}  // namespace
+}  // namespace sx

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing the program need, when they are
+# missing: the compiler and CMake, GoogleTest, the ncurses terminal library, and tmux for
+# the test that drives the program in a real terminal.
+set -eu
+packages="g++ cmake make libgtest-dev libncurses-dev tmux"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
