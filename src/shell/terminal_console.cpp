@@ -97,10 +97,13 @@ void copyCapability(const std::string& from, char (&to)[64], std::size_t& length
 void installSignalHandlers() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = onTerminatingSignal;
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
-    action.sa_handler = onStopSignal;
-    sigaction(SIGTSTP, &action, nullptr);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+        // A signal the program was started with ignored (a background job) stays ignored.
+        struct sigaction current {};
+        if (sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        action.sa_handler = s == SIGTSTP ? onStopSignal : onTerminatingSignal;
+        sigaction(s, &action, nullptr);
+    }
 }
 
 }  // namespace

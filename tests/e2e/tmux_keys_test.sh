@@ -58,4 +58,20 @@ wait_for "exit status 0" || fail "the program did not exit with status 0"
 screen=$(tmux -L "$socket" capture-pane -p -t sx)
 echo "$screen" | grep -qx "icanon" || fail "the terminal was left without line mode"
 echo "$screen" | grep -qx "echo" || fail "the terminal was left without echo"
-echo "PASS"; [ -n "${SX_SHOW_SCREEN:-}" ] && echo "$screen"
+
+# Ctrl-C while the program waits for a key: the terminal gets its modes and cursor back.
+# (The shell traps the interrupt so that it lives on to report what the program left.)
+tmux -L "$socket" kill-session -t sx >/dev/null 2>&1
+tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 25 \
+  "trap 'echo interrupted' INT; env LC_ALL=C TERM=screen '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; sleep 30" \
+  || fail "tmux could not start a second time"
+wait_for "F10" || fail "the main menu did not appear in the second run"
+tmux -L "$socket" send-keys -t sx C-c
+wait_for "exit status 130" || fail "Ctrl-C did not end the program as an interrupt"
+screen=$(tmux -L "$socket" capture-pane -p -t sx)
+echo "$screen" | grep -qx "icanon" || fail "Ctrl-C left the terminal without line mode"
+echo "$screen" | grep -qx "echo" || fail "Ctrl-C left the terminal without echo"
+[ "$(tmux -L "$socket" display -p -t sx '#{cursor_flag}')" = "1" ] || fail "Ctrl-C left the cursor hidden"
+echo "PASS"
+if [ -n "${SX_SHOW_SCREEN:-}" ]; then echo "$screen"; fi
+exit 0
