@@ -52,6 +52,11 @@ std::string Screen::readAnswer(std::size_t maxLength, bool* tooLong) {
     return answer;
 }
 
+char Screen::readOneCharacter() {
+    const std::string answer = readAnswer();
+    return answer.empty() ? ' ' : answer.front();
+}
+
 int Screen::runCommand(const std::string& command) {
     endLine();
     const int status = console_.runCommand(command);

@@ -42,6 +42,9 @@ public:
     void endLine();
 
     std::string readAnswer(std::size_t maxLength = kAnswerLength, bool* tooLong = nullptr);
+    // A question answered by one character (a yes/no or a one-letter choice): one answer
+    // line is read and its first character taken; an empty line is a blank.
+    char readOneCharacter();
     KeyPress readKey() { return console_.readKey(); }
     void hideCursor() { console_.hideCursor(); }
     void showCursor() { console_.showCursor(); }

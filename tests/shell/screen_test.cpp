@@ -37,6 +37,13 @@ TEST(Screen, ALineIsEndedWhenTheNextStartsAndColumnOneIsNotShown) {
     EXPECT_EQ(f.console.output(), " first\n\nName: answer\nafter");
 }
 
+TEST(Screen, AOneCharacterAnswerIsTheFirstCharacterOfItsLine) {
+    Fixture f("yes\n\n");
+    EXPECT_EQ(f.screen.readOneCharacter(), 'y');
+    EXPECT_EQ(f.screen.readOneCharacter(), ' ');
+    EXPECT_THROW(f.screen.readOneCharacter(), EndOfInput);
+}
+
 TEST(Screen, ReportLinesGoToTheFileOnlyWhileItIsOpen) {
     Fixture f;
     const std::string path = ::testing::TempDir() + "screen_report.txt";
