@@ -8,68 +8,12 @@
 #include <vector>
 
 #include "e2e/program_run.h"
+#include "e2e/screens.h"
 #include "shell/cp437.h"
 #include "shell/menus.h"
 
 namespace sx::test {
 namespace {
-
-using Rows = std::vector<std::string>;
-
-// The screen as rows (each the shown part of a line, from column 2), in code page 437.
-class Transcript {
-public:
-    Transcript& add(const Rows& rows) {
-        for (const auto& r : rows) rows_.push_back(cp437(r));
-        return *this;
-    }
-    Transcript& add(const std::string& row) { return add(Rows{row}); }
-    Transcript& empty(int n = 1) { return add(Rows(static_cast<std::size_t>(n), "")); }
-    std::string text() const {
-        std::string out;
-        for (std::size_t k = 0; k < rows_.size(); ++k) {
-            if (k > 0) out += '\n';
-            out += rows_[k];
-        }
-        return out + '\n';
-    }
-
-private:
-    Rows rows_;
-};
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-Rows menuScreen() {
-    const std::string version = "Version " + sx::programVersion();
-    const int left = (36 - static_cast<int>(version.size())) / 2;
-    const std::string t = blanks(22), m = blanks(10);
-    Rows rows = {
-        t + "╔══════════════════════════════════╗",
-        t + "║ Starcodexarium Software Workshop ║",
-        t + "║ Almanac and Ephemeris Desk       ║",
-        t + "╟──────────────────────────────────╢",
-        t + "║ Starcodexarium for the year 1994 ║",
-        t + "╚══════════════════════════════════╝",
-        t + blanks(left) + version + blanks(36 - left - static_cast<int>(version.size())),
-    };
-    rows.insert(rows.end(), 7, "");
-    for (const char* line : {
-             "╔════╤═════════════════════╦════╤═════════════════════╗",
-             "║ F1 │ Initial Values      ║ F2 │ File Output         ║",
-             "╟────┼─────────────────────╫────┼─────────────────────╢",
-             "║ F3 │ Positions           ║ F4 │ Physical Ephemeris  ║",
-             "╟────┼─────────────────────╫────┼─────────────────────╢",
-             "║ F5 │ Sidereal Time       ║ F6 │ Rise & Set Times    ║",
-             "╟────┼─────────────────────╫────┼─────────────────────╢",
-             "║ F7 │ Navigation          ║ F8 │ Daily Configuration ║",
-             "╟────┼─────────────────────╫────┼─────────────────────╢",
-             "║ F9 │ Change Catalog      ║ F10│ Quit                ║",
-             "╚════╧═════════════════════╩════╧═════════════════════╝",
-         })
-        rows.push_back(m + line);
-    return rows;
-}
 
 // The Initial Values screen with the value texts of its six fields as they must appear in
 // their columns of the right-hand compartment (columns 45 to 60 of the line).
@@ -103,14 +47,6 @@ const std::string kLines = "      5         ";     // I5 at column 47
 const std::string kZone = "     -6         ";      // I3 at column 49
 
 Rows defaultValuesScreen() { return initialValuesScreen(kDate, kLatitude, kLongitude, kInterval, kLines, kZone); }
-
-Rows quitRows() {
-    Rows rows(25, "");
-    rows.push_back("Stop - Program terminated.");
-    return rows;
-}
-
-const std::string kPause = "Pause - Please enter a blank line (to continue) or a DOS command.";
 
 TEST(ProgramE2E, MenuThenQuit) {
     TempDirectory dir;
