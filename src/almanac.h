@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astrometry/ephemeris.h"
+#include "astrometry/message_sink.h"
 #include "astrometry/precession_nutation.h"
 #include "shell/console.h"
 #include "shell/date_entry.h"
@@ -8,9 +10,23 @@
 
 namespace sx {
 
+// The astrometry's messages go to the screen: the text, then one empty line.
+class ScreenMessages final : public astro::MessageSink {
+public:
+    explicit ScreenMessages(Screen& screen) : screen_(screen) {}
+    void message(std::string_view text) override {
+        screen_.show(text);
+        screen_.showEmpty();
+    }
+
+private:
+    Screen& screen_;
+};
+
 // Everything that lives for the whole run, created once in main() and handed to each
 // activity: the initial values, the session switches, the date-entry memory, and the
-// screen with its output file, and the matrix caches of the astrometry.
+// screen with its output file, and the caches of the astrometry (the last Earth position,
+// the last precession and nutation matrices).
 struct Almanac {
     explicit Almanac(Console& console) : screen(console, session) {}
     Almanac(const Almanac&) = delete;
@@ -20,6 +36,8 @@ struct Almanac {
     SessionState session;
     DateEntryState dateEntry;
     Screen screen;
+    ScreenMessages messages{screen};
+    astro::EarthPositionCache earth;
     astro::RotationCaches rotations;
 };
 

@@ -1,0 +1,107 @@
+#include "astrometry/ephemeris.h"
+
+#include <cmath>
+
+#include "data/ephemeris_series.h"
+
+namespace sx::astro {
+
+namespace {
+
+constexpr int kSubIntervals = 5;
+
+int termCount(const data::BodySeries& series, std::int16_t accuracyLevel) {
+    return accuracyLevel >= 2 ? series.reducedTerms : series.fullTerms;
+}
+
+// The three series of a table starting at element `first` of each coordinate, at t.
+Vector3 evaluate(const data::BodySeries& series, std::size_t first, int count, double t) {
+    return Vector3{chebyshevSum(series.x.data() + first, count, t), chebyshevSum(series.y.data() + first, count, t),
+                   chebyshevSum(series.z.data() + first, count, t)};
+}
+
+// The 80-day sub-interval of a date and the normalised time in it. A date on a boundary
+// belongs to the later interval; the last date of the span is the end (t = +1) of the
+// last interval.
+struct SubInterval {
+    std::size_t index;
+    double t;
+};
+
+SubInterval subInterval(double jd) {
+    const double length = 2.0 * kSeriesSpan.halfSpan / kSubIntervals;  // 80 days
+    const double half = length / 2.0;
+    auto m = static_cast<int>(std::trunc((jd - kSeriesSpan.firstDate) / length));
+    if (m > kSubIntervals - 1) m = kSubIntervals - 1;
+    if (m < 0) m = 0;
+    const double centre = kSeriesSpan.firstDate + length * m + half;
+    return SubInterval{static_cast<std::size_t>(m), (jd - centre) / half};
+}
+
+}  // namespace
+
+EphemerisResult bodyEphemeris(double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
+                              EarthPositionCache& earthCache, MessageSink& messages) {
+    EphemerisResult result;
+    if (jd < kSeriesSpan.firstDate || std::isnan(jd)) {
+        result.status = 1;
+        messages.message(" Julian Date before first allowed date.");
+        return result;
+    }
+    if (jd > kSeriesSpan.lastDate) {
+        result.status = 2;
+        messages.message(" Julian Date after last allowed date.");
+        return result;
+    }
+
+    const double t = (jd - kSeriesSpan.middleDate) / kSeriesSpan.halfSpan;
+    if (body < 0 || body > 10) body = body::kSun;
+    const data::BodySeries& sun = data::kBodySeries[body::kSun];
+
+    if (body == body::kSun) {
+        if (origin != 1) result.position = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
+        return result;
+    }
+
+    const data::BodySeries& earth = data::kBodySeries[body::kEarth];
+    const bool earthCached = std::fabs(jd - earthCache.date) < 1e-8 && accuracyLevel >= earthCache.level;
+    auto earthAt = [&](const SubInterval& s) {
+        return evaluate(earth, s.index * static_cast<std::size_t>(earth.fullTerms), termCount(earth, accuracyLevel), s.t);
+    };
+
+    if (body == body::kEarth) {
+        if (earthCached) {
+            result.position = earthCache.position;
+        } else {
+            result.position = earthAt(subInterval(jd));
+            earthCache.date = jd;
+            earthCache.position = result.position;
+            earthCache.level = accuracyLevel;
+        }
+        if (origin == 0) {
+            const data::BodySeries& velocity = data::kEarthVelocitySeries;
+            result.velocity = evaluate(velocity, 0, termCount(velocity, accuracyLevel), t);
+        }
+    } else if (body == body::kMoon) {
+        const data::BodySeries& moon = data::kBodySeries[body::kMoon];
+        const SubInterval s = subInterval(jd);
+        const Vector3 geocentric =
+            evaluate(moon, s.index * static_cast<std::size_t>(moon.fullTerms), termCount(moon, accuracyLevel), s.t);
+        // The Moon's own evaluation does not refresh the Earth cache.
+        const Vector3 e = earthCached ? earthCache.position : earthAt(s);
+        result.position = Vector3{geocentric.x + e.x, geocentric.y + e.y, geocentric.z + e.z};
+    } else {
+        const data::BodySeries& planet = data::kBodySeries[static_cast<std::size_t>(body)];
+        result.position = evaluate(planet, 0, termCount(planet, accuracyLevel), t);
+    }
+
+    if (origin != 0) {
+        const Vector3 s = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
+        result.position.x -= s.x;
+        result.position.y -= s.y;
+        result.position.z -= s.z;
+    }
+    return result;
+}
+
+}  // namespace sx::astro

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace sx::astro {
+
+// TDT minus UT, seconds: one constant for the whole almanac year.
+constexpr double kDeltaT = 59.36;
+constexpr double kSecondsPerDay = 86400.0;
+
+struct TdbOffset {
+    double shiftedDate = 0.0;  // date - difference / 86400: the TDT date of a TDB date
+    double difference = 0.0;   // TDB - TDT, seconds
+};
+
+// tdbMinusTdt — the periodic difference between barycentric and terrestrial dynamical
+// time, from the Earth's orbital motion (the two largest terms).
+//   given:    date  a TDT or TDB Julian Date (interchangeable here)
+//   returned: the difference in seconds (|difference| <= 0.00167873) and the shifted date
+TdbOffset tdbMinusTdt(double date);
+
+// TDT of a UT instant (Julian Dates), with the constant deltaT.
+inline double tdtOfUt(double ut) { return ut + kDeltaT / kSecondsPerDay; }
+
+}  // namespace sx::astro
