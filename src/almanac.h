@@ -3,6 +3,8 @@
 #include "astrometry/ephemeris.h"
 #include "astrometry/message_sink.h"
 #include "astrometry/precession_nutation.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/object_lookup.h"
 #include "shell/console.h"
 #include "shell/date_entry.h"
 #include "shell/program_state.h"
@@ -25,7 +27,7 @@ private:
 
 // Everything that lives for the whole run, created once in main() and handed to each
 // activity: the initial values, the session switches, the date-entry memory, and the
-// screen with its output file, and the caches of the astrometry (the last Earth position,
+// screen with its output file, the star window and the open catalogue file, and the caches of the astrometry (the last Earth position,
 // the last precession and nutation matrices).
 struct Almanac {
     explicit Almanac(Console& console) : screen(console, session) {}
@@ -37,6 +39,8 @@ struct Almanac {
     DateEntryState dateEntry;
     Screen screen;
     ScreenMessages messages{screen};
+    StarWindow starWindow;
+    CatalogueFile catalogueFile;
     astro::EarthPositionCache earth;
     astro::RotationCaches rotations;
 };
