@@ -2,6 +2,7 @@
 
 #include "astrometry/ephemeris.h"
 #include "astrometry/message_sink.h"
+#include "astrometry/place_pipeline.h"
 #include "astrometry/precession_nutation.h"
 #include "catalog/catalogue_file.h"
 #include "catalog/object_lookup.h"
@@ -41,8 +42,10 @@ struct Almanac {
     ScreenMessages messages{screen};
     StarWindow starWindow;
     CatalogueFile catalogueFile;
-    astro::EarthPositionCache earth;
-    astro::RotationCaches rotations;
+    astro::AstrometryCaches caches;
+
+    // The places at the accuracy level the running report has set.
+    astro::PlaceComputer places() { return astro::PlaceComputer(session.accuracyLevel, caches, messages); }
 };
 
 }  // namespace sx

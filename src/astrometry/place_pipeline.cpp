@@ -1,0 +1,144 @@
+#include "astrometry/place_pipeline.h"
+
+#include <cmath>
+
+#include "astrometry/constants.h"
+#include "astrometry/time_scales.h"
+#include "astrometry/vector_steps.h"
+
+namespace sx::astro {
+
+namespace {
+
+constexpr double kHorizontalParallax1Au = 8.794148;   // arcseconds, the Earth's radius at 1 AU
+constexpr double kArcsecPerRadianShort = 206264.8062471;
+constexpr double kNearBody = 1.1;                      // AU: the arcsine form inside this
+constexpr double kLightTimeTolerance = 1e-8;           // days
+// The light-time iteration converges in two or three passes; the bound only guards
+// against a series that could not converge.
+constexpr int kMostLightTimePasses = 50;
+
+// Semidiameter at 1 AU, arcseconds, by body number.
+constexpr double kSemidiameter1Au[11] = {959.6414, 3.3629, 8.3445, 8.7941, 4.6788, 98.4432,
+                                        82.7277,  35.0214, 33.5047, 2.0682, 2.39634584};
+
+}  // namespace
+
+Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t object, const StarData& star) {
+    Place place;
+    if (object > 10) return place;
+    if (object >= 0) {
+        const GeocentricPlace g = kind <= 1 ? bodyApparentPlace(jd, object, kObserver)
+                                            : bodyAstrometricPlace(jd, object, kObserver);
+        place.ra = g.ra;
+        place.dec = g.dec;
+        place.distance = g.distance;
+        if (g.ra == 0.0 && g.dec == 0.0) {
+            place.status = 1;
+            return place;
+        }
+        const double d = g.distance;
+        const double s1 = kSemidiameter1Au[object];
+        place.parallax = kHorizontalParallax1Au / d;
+        place.semidiameter = s1 / d;
+        if (level_ == 1 && d < kNearBody) {
+            const double r = d * kArcsecPerRadianShort;
+            place.parallax = std::asin(kHorizontalParallax1Au / r) * kArcsecPerRadianShort;
+            place.semidiameter = std::asin(s1 / r) * kArcsecPerRadianShort;
+        }
+        return place;
+    }
+    place.magnitude = star.magnitude;
+    const GeocentricPlace g =
+        kind <= 1 ? starApparentPlace(jd, kObserver, star) : starAstrometricPlace(jd, kObserver, star);
+    place.ra = g.ra;
+    place.dec = g.dec;
+    place.distance = star.parallax;
+    return place;
+}
+
+GeocentricPlace PlaceComputer::bodyApparentPlace(double jd, std::int16_t body, std::int16_t observer) {
+    return bodyPlace(jd, body, observer, true);
+}
+
+GeocentricPlace PlaceComputer::bodyAstrometricPlace(double jd, std::int16_t body, std::int16_t observer) {
+    return bodyPlace(jd, body, observer, false);
+}
+
+GeocentricPlace PlaceComputer::starApparentPlace(double jd, std::int16_t observer, const StarData& star) {
+    return starPlace(jd, observer, star, true);
+}
+
+GeocentricPlace PlaceComputer::starAstrometricPlace(double jd, std::int16_t observer, const StarData& star) {
+    return starPlace(jd, observer, star, false);
+}
+
+GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent) {
+    const double tdb = jd + tdbMinusTdt(jd).difference / kSecondsPerDay;
+
+    const EphemerisResult earth = bodyEphemeris(tdb, observer, 0, level_, caches_.earth, messages_);
+    if (earth.status != 0) return {};
+    Vector3 earthHelio;
+    if (apparent && level_ < 2) {
+        const EphemerisResult helio = bodyEphemeris(tdb, observer, 1, level_, caches_.earth, messages_);
+        if (helio.status != 0) return {};
+        earthHelio = helio.position;
+    }
+
+    EphemerisResult target = bodyEphemeris(tdb, body, 0, level_, caches_.earth, messages_);
+    if (target.status != 0) return {};
+    RelativeVector g = relativeVector(target.position, earth.position);
+    GeocentricPlace place;
+    place.distance = g.lightTime * kSpeedOfLight;  // geometric distance at the instant
+
+    // Light time: the body where it was when the light left it, the Earth where it is
+    // when the light arrives.
+    double t1 = tdb - g.lightTime;
+    for (int pass = 0; pass < kMostLightTimePasses; ++pass) {
+        target = bodyEphemeris(t1, body, 0, level_, caches_.earth, messages_);
+        if (target.status != 0) return {};
+        g = relativeVector(target.position, earth.position);
+        const double t2 = tdb - g.lightTime;
+        if (std::fabs(t2 - t1) < kLightTimeTolerance || level_ == 2) break;
+        t1 = t2;
+    }
+
+    Vector3 v = g.vector;
+    if (apparent) {
+        v = applyLightDeflection(v, earthHelio, level_);
+        v = applyAberration(v, earth.velocity, g.lightTime);
+        v = precessVector(kJ2000, v, tdb, level_, caches_.rotations.precession);
+        v = nutateVector(tdb, v, level_, caches_.rotations.nutation);
+    }
+    const RaDec radec = raDecOfVector(v);
+    place.ra = radec.ra;
+    place.dec = radec.dec;
+    return place;
+}
+
+GeocentricPlace PlaceComputer::starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent) {
+    // The star's instant is the TDT date itself, for the Earth and for the space motion.
+    const EphemerisResult earth = bodyEphemeris(jd, observer, 0, level_, caches_.earth, messages_);
+    if (earth.status != 0) return {};
+    Vector3 earthHelio;
+    if (apparent && level_ < 2) {
+        const EphemerisResult helio = bodyEphemeris(jd, observer, 1, level_, caches_.earth, messages_);
+        if (helio.status != 0) return {};
+        earthHelio = helio.position;
+    }
+    const StateVectors s = starStateVectors(star.rightAscension, star.declination, star.properMotionRA,
+                                            star.properMotionDec, star.parallax, star.radialVelocity);
+    const Vector3 p = applySpaceMotion(kJ2000, s.position, s.velocity, jd);
+    const RelativeVector g = relativeVector(p, earth.position);
+    Vector3 v = g.vector;
+    if (apparent) {
+        v = applyLightDeflection(v, earthHelio, level_);
+        v = applyAberration(v, earth.velocity, g.lightTime);
+        v = precessVector(kJ2000, v, jd, level_, caches_.rotations.precession);
+        v = nutateVector(jd, v, level_, caches_.rotations.nutation);
+    }
+    const RaDec radec = raDecOfVector(v);
+    return GeocentricPlace{radec.ra, radec.dec, 0.0};
+}
+
+}  // namespace sx::astro

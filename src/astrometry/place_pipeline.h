@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "astrometry/ephemeris.h"
+#include "astrometry/message_sink.h"
+#include "astrometry/precession_nutation.h"
+
+namespace sx::astro {
+
+// The caches that make repeated places for one instant cheap; they live for the run.
+struct AstrometryCaches {
+    EarthPositionCache earth;
+    RotationCaches rotations;
+};
+
+// A star's catalogue values as the place computation reads them (J2000.0).
+struct StarData {
+    double rightAscension = 0.0;   // hours
+    double declination = 0.0;      // degrees
+    double properMotionRA = 0.0;   // seconds of time per Julian century
+    double properMotionDec = 0.0;  // arcseconds per Julian century
+    double parallax = 0.0;         // arcseconds
+    double radialVelocity = 0.0;   // km/s
+    double magnitude = 0.0;        // visual
+};
+
+// Place kinds.
+constexpr std::int16_t kApparentPlace = 1;     // true equator and equinox of date
+constexpr std::int16_t kAstrometricPlace = 2;  // mean equator and equinox of J2000.0, light time only
+
+struct Place {
+    double ra = 0.0;            // hours
+    double dec = 0.0;           // degrees
+    double distance = 0.0;      // bodies: AU; stars: the parallax in arcseconds
+    double parallax = 0.0;      // bodies: equatorial horizontal parallax, arcseconds
+    double semidiameter = 0.0;  // bodies: arcseconds
+    double magnitude = 0.0;     // stars: visual magnitude
+    std::int16_t status = 0;    // 1: a body's date outside the span of the series
+};
+
+struct GeocentricPlace {
+    double ra = 0.0;        // hours
+    double dec = 0.0;       // degrees
+    double distance = 0.0;  // AU (bodies)
+};
+
+// The places of the Sun, Moon, planets and stars seen from the centre of the Earth.
+class PlaceComputer {
+public:
+    // The observer of every place: the centre of the Earth.
+    static constexpr std::int16_t kObserver = 3;
+
+    PlaceComputer(std::int16_t accuracyLevel, AstrometryCaches& caches, MessageSink& messages)
+        : level_(accuracyLevel), caches_(caches), messages_(messages) {}
+
+    // placeOfObject — the place of an object at a TDT instant.
+    //   given:    jd      TDT Julian Date
+    //             kind    1 or less apparent, 2 or more astrometric
+    //             object  0..10 a body; negative a star, whose values are `star`;
+    //                     above 10 nothing (all zero, status 0)
+    //   returned: see Place; at full accuracy (level 1) a body nearer than 1.1 AU has its
+    //             parallax and semidiameter in the exact arcsine form
+    Place placeOfObject(double jd, std::int16_t kind, std::int16_t object, const StarData& star = {});
+
+    GeocentricPlace bodyApparentPlace(double jd, std::int16_t body, std::int16_t observer);
+    GeocentricPlace bodyAstrometricPlace(double jd, std::int16_t body, std::int16_t observer);
+    GeocentricPlace starApparentPlace(double jd, std::int16_t observer, const StarData& star);
+    GeocentricPlace starAstrometricPlace(double jd, std::int16_t observer, const StarData& star);
+
+private:
+    GeocentricPlace bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent);
+    GeocentricPlace starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent);
+
+    std::int16_t level_;
+    AstrometryCaches& caches_;
+    MessageSink& messages_;
+};
+
+}  // namespace sx::astro

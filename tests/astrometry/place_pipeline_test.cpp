@@ -1,0 +1,195 @@
+#include "astrometry/place_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astrometry/constants.h"
+#include "astrometry/vector_steps.h"
+
+namespace sx::astro {
+namespace {
+
+class RecordedMessages final : public MessageSink {
+public:
+    void message(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+struct Pipeline {
+    AstrometryCaches caches;
+    RecordedMessages messages;
+    Place at(double jd, std::int16_t object, std::int16_t level = 1, std::int16_t kind = kApparentPlace,
+             const StarData& star = {}) {
+        return PlaceComputer(level, caches, messages).placeOfObject(jd, kind, object, star);
+    }
+};
+
+// ---- An apparent place computed independently, from DE200's own vectors ----------
+//
+// The vectors below are JPL DE200's, printed by tools/ephemeris/de200_vectors (casacore's
+// MeasJPL reading Debian's casacore-data-jpl-de200) for 1994 January 1, 0h TDT
+// (TDB 2449353.499999999534): the Earth's barycentric position and velocity, its
+// heliocentric position, and each body's barycentric position at the retarded instant of
+// the light-time solution found with DE200 itself. From them the test forms the apparent
+// place with the textbook formulas (Explanatory Supplement 1992, 3.2): gravitational
+// deflection, relativistic aberration, IAU 1976 precession (Lieske 1977) and the 1980
+// nutation. What remains between this and the almanac is the fit of its stored series.
+
+struct V {
+    double x, y, z;
+};
+V add(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V scale(V a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double norm(V a) { return std::sqrt(dot(a, a)); }
+V rotX(V a, double t) { return {a.x, std::cos(t) * a.y + std::sin(t) * a.z, -std::sin(t) * a.y + std::cos(t) * a.z}; }
+V rotY(V a, double t) { return {std::cos(t) * a.x - std::sin(t) * a.z, a.y, std::sin(t) * a.x + std::cos(t) * a.z}; }
+V rotZ(V a, double t) { return {std::cos(t) * a.x + std::sin(t) * a.y, -std::sin(t) * a.x + std::cos(t) * a.y, a.z}; }
+
+const double kTdb = 2449353.499999999534;
+const V kEarth{-0.1767470703809528, 0.89302475494748446, 0.38713833467097269};
+const V kEarthVelocity{-0.017200225485285003, -0.0029050844175116377, -0.0012592777917880885};
+const V kEarthHelio{-0.177879928406007, 0.88727545061533997, 0.38469691768609571};
+const V kMarsRetarded{0.20848642050744848, -1.2862540610219522, -0.59576576792420766};
+const V kMoonRetarded{-0.17861776195545553, 0.89463882401043882, 0.38759866046168284};
+const V kJupiterRetarded{-4.6751702204070806, -2.5969159965821413, -0.99923911815843536};
+
+RaDec independentApparentPlace(V bodyRetarded) {
+    const double c = 173.1446333;  // AU/day
+    V p = sub(bodyRetarded, kEarth);
+    const double distance = norm(p);
+    V u = scale(p, 1.0 / distance);
+    // Deflection by the Sun: 2 GM / (c^2 |E|), GM = 1.32712438e20 m^3/s^2.
+    const V q = add(p, kEarthHelio);
+    const V qh = scale(q, 1.0 / norm(q));
+    const V e = scale(kEarthHelio, 1.0 / norm(kEarthHelio));
+    const double g1 = 2.0 * 1.32712438e20 / (299792458.0 * 299792458.0 * norm(kEarthHelio) * 149597870000.0);
+    u = add(u, scale(sub(scale(e, dot(u, qh)), scale(qh, dot(e, u))), g1 / (1.0 + dot(qh, e))));
+    // Relativistic aberration.
+    const V v = scale(kEarthVelocity, 1.0 / c);
+    const double betaInverse = std::sqrt(1.0 - dot(v, v));
+    const double pv = dot(u, v);
+    u = scale(add(scale(u, betaInverse), scale(v, 1.0 + pv / (1.0 + betaInverse))), 1.0 / (1.0 + pv));
+    // Precession from J2000.0 to the date (IAU 1976).
+    const double t = (kTdb - 2451545.0) / 36525.0;
+    const double as = 3.14159265358979323846 / 648000.0;
+    const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * as;
+    const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * as;
+    const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * as;
+    u = rotZ(rotY(rotZ(u, -zeta), theta), -z);
+    // Nutation: to the true equator and equinox of date.
+    const Nutation n = nutationComponents(t, 1);
+    const double eps = meanObliquity(t) * as;
+    u = rotX(rotZ(rotX(u, eps), -n.dpsi * as), -(eps + n.deps * as));
+    double ra = std::atan2(u.y, u.x) * 12.0 / 3.14159265358979323846;
+    if (ra < 0) ra += 24.0;
+    return RaDec{ra, std::asin(u.z / norm(u)) * 180.0 / 3.14159265358979323846};
+}
+
+TEST(PlaceOfObject, ApparentPlacesAgreeWithDe200ItselfFarBelowThePrintedDigits) {
+    struct Case {
+        std::int16_t body;
+        V retarded;
+        const char* name;
+    };
+    const Case cases[] = {{4, kMarsRetarded, "Mars"}, {10, kMoonRetarded, "Moon"}, {5, kJupiterRetarded, "Jupiter"}};
+    for (const Case& c : cases) {
+        Pipeline p;
+        const Place ours = p.at(2449353.5, c.body);
+        const RaDec reference = independentApparentPlace(c.retarded);
+        ASSERT_EQ(ours.status, 0);
+        // The report prints 0.001 s of right ascension and 0.01" of declination; the fit
+        // of the series (a metre or two for the Moon) stays ten times below.
+        EXPECT_NEAR(ours.ra * 3600.0, reference.ra * 3600.0, 0.0001) << c.name;
+        EXPECT_NEAR(ours.dec * 3600.0, reference.dec * 3600.0, 0.001) << c.name;
+    }
+}
+
+TEST(PlaceOfObject, CodesAboveTenGiveNothing) {
+    Pipeline p;
+    for (const std::int16_t code : {11, 99}) {
+        const Place place = p.at(2449400.5, code);
+        EXPECT_EQ(place.status, 0);
+        EXPECT_EQ(place.ra, 0.0);
+        EXPECT_EQ(place.dec, 0.0);
+        EXPECT_EQ(place.distance, 0.0);
+        EXPECT_EQ(place.parallax, 0.0);
+        EXPECT_EQ(place.semidiameter, 0.0);
+        EXPECT_EQ(place.magnitude, 0.0);
+    }
+    EXPECT_TRUE(p.messages.texts.empty());
+}
+
+TEST(PlaceOfObject, ADateOutsideTheSpanFailsWithOneMessage) {
+    Pipeline p;
+    const Place place = p.at(2449800.5, 4);
+    EXPECT_EQ(place.status, 1);
+    EXPECT_EQ(place.ra, 0.0);
+    EXPECT_EQ(place.distance, 0.0);
+    ASSERT_EQ(p.messages.texts.size(), 1u);
+    EXPECT_EQ(p.messages.texts[0], " Julian Date after last allowed date.");
+
+    // Pluto just after the first date: its light has travelled longer than that.
+    Pipeline q;
+    const Place pluto = q.at(2449336.5 + 0.1, 9);
+    EXPECT_EQ(pluto.status, 1);
+    ASSERT_EQ(q.messages.texts.size(), 1u);
+    EXPECT_EQ(q.messages.texts[0], " Julian Date before first allowed date.");
+    EXPECT_EQ(q.at(2449336.5 + 0.3, 9).status, 0);
+}
+
+TEST(PlaceOfObject, TheMoonsParallaxAndSemidiameterAtBothLevels) {
+    Pipeline p;
+    const Place full = p.at(2449353.5, 10, 1);
+    const double r = full.distance * 206264.8062471;
+    EXPECT_DOUBLE_EQ(full.parallax, std::asin(8.794148 / r) * 206264.8062471);
+    EXPECT_DOUBLE_EQ(full.semidiameter, std::asin(2.39634584 / r) * 206264.8062471);
+    EXPECT_GT(full.parallax, 3200.0);  // about a degree
+    EXPECT_LT(full.parallax, 3700.0);
+
+    const Place reduced = p.at(2449353.5, 10, 2);
+    EXPECT_DOUBLE_EQ(reduced.parallax, 8.794148 / reduced.distance);
+    EXPECT_DOUBLE_EQ(reduced.semidiameter, 2.39634584 / reduced.distance);
+
+    // Jupiter is never near enough for the arcsine form.
+    const Place jupiter = p.at(2449353.5, 5, 1);
+    EXPECT_DOUBLE_EQ(jupiter.semidiameter, 98.4432 / jupiter.distance);
+}
+
+TEST(PlaceOfObject, AStarWithoutParallaxAndTheSunUndeflected) {
+    Pipeline p;
+    StarData star;
+    star.rightAscension = 12.7953436111;
+    star.declination = -59.6887388889;
+    star.properMotionRA = -0.631;
+    star.properMotionDec = -1.36;
+    star.parallax = 0.0;
+    star.radialVelocity = 16.0;
+    star.magnitude = 1.25;
+    const Place place = p.at(2449353.5, -58, 1, kApparentPlace, star);
+    EXPECT_EQ(place.status, 0);
+    EXPECT_EQ(place.distance, 0.0);
+    EXPECT_EQ(place.parallax, 0.0);
+    EXPECT_EQ(place.semidiameter, 0.0);
+    EXPECT_DOUBLE_EQ(place.magnitude, 1.25);
+    // Six years of precession and the annual aberration move Mimosa by under 10'.
+    EXPECT_NEAR(place.ra, star.rightAscension, 10.0 / 60 / 15);
+    EXPECT_NEAR(place.dec, star.declination, 10.0 / 60);
+
+    const Place astrometric = p.at(2449353.5, -58, 1, kAstrometricPlace, star);
+    EXPECT_NEAR(astrometric.ra, star.rightAscension, 2e-5);  // proper motion only (0.04 s)
+    EXPECT_NEAR(astrometric.dec, star.declination, 1e-4);
+
+    const Place sun = p.at(2449353.5, 0, 1);
+    EXPECT_EQ(sun.status, 0);
+    EXPECT_NEAR(sun.distance, 0.983, 0.001);  // perihelion is in early January
+    EXPECT_NEAR(sun.ra, 18.75, 0.02);
+    EXPECT_NEAR(sun.dec, -23.0, 0.1);
+}
+
+}  // namespace
+}  // namespace sx::astro

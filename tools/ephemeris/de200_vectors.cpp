@@ -1,0 +1,79 @@
+// Prints the DE200 vectors from which a test computes apparent places independently of
+// the stored series: for a TDT instant, the TDB instant, the Earth's barycentric position
+// and velocity and its heliocentric position, and for each body its barycentric position
+// at the retarded instant of the light-time solution (solved here with DE200 itself).
+//
+// Usage: de200_vectors JD_TDT BODY...   (bodies by the almanac's numbers; 10 the Moon)
+// Run with HOME holding a .casarc that names casacore's data (see regenerate.sh).
+
+#include <casacore/casa/Arrays/Vector.h>
+#include <casacore/casa/Quanta/MVEpoch.h>
+#include <casacore/casa/aips.h>
+#include <casacore/measures/Measures/MeasJPL.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "astrometry/time_scales.h"
+
+namespace {
+
+using Vec6 = std::array<double, 6>;
+
+Vec6 jpl(casacore::MeasJPL::Types type, double jd) {
+    const double mjd = jd - 2400000.5;
+    const double day = std::floor(mjd);
+    casacore::Vector<casacore::Double> v(6);
+    if (!casacore::MeasJPL::get(v, casacore::MeasJPL::DE200, type, casacore::MVEpoch(day, mjd - day))) std::exit(1);
+    return Vec6{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+// Barycentric position of a body by the almanac's number; the Moon as DE200 has it
+// (Earth-Moon barycentre plus geocentric Moon) turned into the barycentric Moon.
+Vec6 body(int number, double jd) {
+    static const casacore::MeasJPL::Types types[11] = {
+        casacore::MeasJPL::SUN,     casacore::MeasJPL::MERCURY, casacore::MeasJPL::VENUS,  casacore::MeasJPL::EARTH,
+        casacore::MeasJPL::MARS,    casacore::MeasJPL::JUPITER, casacore::MeasJPL::SATURN, casacore::MeasJPL::URANUS,
+        casacore::MeasJPL::NEPTUNE, casacore::MeasJPL::PLUTO,   casacore::MeasJPL::MOON};
+    Vec6 v = jpl(types[number], jd);
+    if (number == 10) {
+        casacore::Double emrat = 0.0;
+        casacore::MeasJPL::getConst(emrat, casacore::MeasJPL::DE200, "EMRAT");
+        const Vec6 e = jpl(casacore::MeasJPL::EARTH, jd);
+        const double scale = 1.0 + 1.0 / (1.0 + emrat);
+        for (int k = 0; k < 3; ++k) v[k] = e[k] + (v[k] - e[k]) / scale;
+    }
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: de200_vectors JD_TDT BODY...\n");
+        return 2;
+    }
+    const double jd = std::atof(argv[1]);
+    const double tdb = jd + sx::astro::tdbMinusTdt(jd).difference / 86400.0;
+    const Vec6 e = jpl(casacore::MeasJPL::EARTH, tdb);
+    const Vec6 s = jpl(casacore::MeasJPL::SUN, tdb);
+    std::printf("TDT %.10f TDB %.12f\n", jd, tdb);
+    std::printf("Earth barycentric   {%.17g, %.17g, %.17g}\n", e[0], e[1], e[2]);
+    std::printf("Earth velocity      {%.17g, %.17g, %.17g}\n", e[3], e[4], e[5]);
+    std::printf("Earth heliocentric  {%.17g, %.17g, %.17g}\n", e[0] - s[0], e[1] - s[1], e[2] - s[2]);
+    for (int k = 2; k < argc; ++k) {
+        const int number = std::atoi(argv[k]);
+        double tau = 0.0;
+        Vec6 p{};
+        for (int pass = 0; pass < 20; ++pass) {
+            p = body(number, tdb - tau);
+            const double d = std::sqrt((p[0] - e[0]) * (p[0] - e[0]) + (p[1] - e[1]) * (p[1] - e[1]) +
+                                       (p[2] - e[2]) * (p[2] - e[2]));
+            tau = d / 173.1446333;
+        }
+        std::printf("body %d retarded     {%.17g, %.17g, %.17g} light time %.12f\n", number, p[0], p[1], p[2], tau);
+    }
+    return 0;
+}
