@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
 #include "shell/file_output.h"
 #include "shell/initial_values.h"
@@ -30,6 +31,9 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
             break;
         case scan::kF1 + 1:
             outputFileToggle(almanac.screen);
+            break;
+        case scan::kF1 + 2:
+            positionsReport(almanac);
             break;
         case scan::kF1 + 4:
             siderealTimeReport(almanac);

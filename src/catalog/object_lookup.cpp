@@ -55,6 +55,11 @@ StarWindow::StarWindow() {
     }
 }
 
+astro::StarData starDataOf(const CatalogueRecord& r) {
+    return astro::StarData{r.rightAscension, r.declination, r.properMotionRA, r.properMotionDec,
+                           r.parallax,       r.radialVelocity, r.magnitude};
+}
+
 std::string objectNameOf(std::string_view typed) {
     std::string name(typed.substr(0, 8));
     name.resize(8, ' ');

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "astrometry/place_pipeline.h"
 #include "catalog/catalogue_file.h"
 #include "shell/screen.h"
 
@@ -35,6 +36,9 @@ struct StarWindow {
     CatalogueRecord& slot(int s) { return slots[static_cast<std::size_t>(s - 1)]; }
     int filledSlots() const { return windowLast - windowFirst + 1; }
 };
+
+// A star's catalogue values as the place computation reads them.
+astro::StarData starDataOf(const CatalogueRecord& record);
 
 struct ObjectMatch {
     std::int16_t objectCode = kNotFound;
