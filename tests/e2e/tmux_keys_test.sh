@@ -38,7 +38,7 @@ cd "$work" || exit 1
 # After the program ends, the shell prints its exit status and the stty settings, so that
 # the test sees the terminal modes that the program gave back.
 tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 25 \
-  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; sleep 30" \
+  "env LC_ALL=C.UTF-8 TERM=tmux-256color '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; echo modes-reported; sleep 30" \
   || fail "tmux could not start"
 
 wait_for "F10│ Quit" || fail "the main menu did not appear"
@@ -55,6 +55,7 @@ wait_for "F9 │ Change Catalog" || fail "F7 did not return to the menu"
 tmux -L "$socket" send-keys -t sx F10
 wait_for "Stop - Program terminated." || fail "F10 did not end the program"
 wait_for "exit status 0" || fail "the program did not exit with status 0"
+wait_for "modes-reported" || fail "the shell did not report the terminal modes"
 screen=$(tmux -L "$socket" capture-pane -p -t sx)
 echo "$screen" | grep -qx "icanon" || fail "the terminal was left without line mode"
 echo "$screen" | grep -qx "echo" || fail "the terminal was left without echo"
@@ -63,11 +64,12 @@ echo "$screen" | grep -qx "echo" || fail "the terminal was left without echo"
 # (The shell traps the interrupt so that it lives on to report what the program left.)
 tmux -L "$socket" kill-session -t sx >/dev/null 2>&1
 tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 25 \
-  "trap 'echo interrupted' INT; env LC_ALL=C TERM=screen '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; sleep 30" \
+  "trap 'echo interrupted' INT; env LC_ALL=C TERM=screen '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; echo modes-reported; sleep 30" \
   || fail "tmux could not start a second time"
 wait_for "F10" || fail "the main menu did not appear in the second run"
 tmux -L "$socket" send-keys -t sx C-c
 wait_for "exit status 130" || fail "Ctrl-C did not end the program as an interrupt"
+wait_for "modes-reported" || fail "the shell did not report the terminal modes"
 screen=$(tmux -L "$socket" capture-pane -p -t sx)
 echo "$screen" | grep -qx "icanon" || fail "Ctrl-C left the terminal without line mode"
 echo "$screen" | grep -qx "echo" || fail "Ctrl-C left the terminal without echo"
