@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "catalog/change_catalog.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
 #include "shell/file_output.h"
@@ -37,6 +38,9 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
             break;
         case scan::kF1 + 4:
             siderealTimeReport(almanac);
+            break;
+        case scan::kF1 + 8:
+            changeCatalog(almanac.screen, almanac.starWindow, almanac.catalogueFile);
             break;
         default:
             // Activities still to come; the menu is written again.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sx {
 
@@ -54,6 +55,7 @@ public:
     Result open(const std::string& path);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    void swap(CatalogueFile& other) noexcept { std::swap(fd_, other.fd_); }
 
     std::optional<CatalogueHeader> readHeader() const;
     // Data record k (k >= 1), that is record k + 1 of the file.

@@ -10,7 +10,16 @@ std::string shownFileName(const std::string& name) {
 
 void Screen::writeRow(std::string_view lineText) {
     if (rowOpen_) console_.write("\n");
-    if (lineText.size() > 1) console_.write(lineText.substr(1));
+    if (lineText.size() > 1) {
+        // Text from files (catalogue names) may hold control bytes; on the screen they
+        // would be commands to the terminal, so they are shown as "?".
+        std::string shown(lineText.substr(1));
+        for (char& c : shown) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F) c = '?';
+        }
+        console_.write(shown);
+    }
     rowOpen_ = true;
 }
 

@@ -144,6 +144,19 @@ TEST(BuiltInCatalogue, TheRowsTheAlmanacPrintsComeOutExactly) {
     EXPECT_EQ(w.windowLast, 200);
 }
 
+TEST(BuiltInCatalogue, IsTheFirstPageOfTheShippedStarCatalogue) {
+    // Selecting catalogue 1 reads these records in place of the built-in ones: nothing
+    // may change.
+    CatalogueFile file;
+    ASSERT_TRUE(file.open(SX_SOURCE_DIR "/catalogs/STAR1.CAT").ok);
+    const StarWindow builtIn;
+    for (int k = 1; k <= 200; ++k) {
+        const auto r = file.readData(k);
+        ASSERT_TRUE(r.has_value()) << k;
+        EXPECT_EQ(encodeRecord(*r), encodeRecord(builtIn.slot(k))) << k;
+    }
+}
+
 // A catalogue file of `stored` data records whose header counts `counted`; record k is
 // named STARnnnn (name1) and has k/1000 hours of right ascension.
 std::string writeCatalogue(const std::string& name, int counted, int stored) {

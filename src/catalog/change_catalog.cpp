@@ -1,0 +1,177 @@
+#include "catalog/change_catalog.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "shell/formatting.h"
+#include "shell/menus.h"
+
+namespace sx {
+
+namespace {
+
+const std::string kAsterisks(60, '*');
+constexpr std::size_t kNameLength = 16;
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string withoutTrailingBlanks(const std::string& text) {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string{} : text.substr(0, last + 1);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string programDirectory() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+void errorBlock(Screen& screen, const Line& middle) {
+    screen.show(kAsterisks);
+    screen.show(middle);
+    screen.show(kAsterisks);
+}
+
+// The listing of every record the header counts, read straight from the file.
+void listCatalogue(Screen& screen, const StarWindow& window, const CatalogueFile& file, const std::string& name) {
+    screen.show(Line().x(23).a("Catalog File ").a(16, name));
+    screen.showEmpty();
+    screen.show(Line()
+                    .x(1).a("Number")
+                    .x(3).a("Name 1")
+                    .x(5).a("Name 2")
+                    .x(5).a("Name 3")
+                    .x(6).a("RA (J2000.0)")
+                    .x(3).a("DEC (J2000.0)"));
+    screen.showEmpty();
+    const int count = window.lastRecord - window.firstRecord + 1;
+    for (int i = 1; i <= count; ++i) {
+        const auto bytes = file.readRecordBytes(static_cast<std::int64_t>(i) + 1, 40);
+        if (!bytes) {
+            // A header that counts more records than the file holds: say so once.
+            screen.show(Line().i(6, i).x(3).a("** records from here on cannot be read from the file **"));
+            break;
+        }
+        std::string full = *bytes;
+        full.resize(CatalogueFile::kRecordBytes, '\0');
+        const CatalogueRecord r = decodeRecord(full);
+        screen.show(Line()
+                        .i(6, i)
+                        .x(3).a(r.name1)
+                        .x(3).a(r.name2)
+                        .x(3).a(r.name3)
+                        .a(16, formatSexagesimal(r.rightAscension, 3, 0, 2, 4, 16))
+                        .a(16, formatSexagesimal(r.declination, 4, 2, 2, 3, 16)));
+    }
+}
+
+}  // namespace
+
+std::string catalogueFileName(int catalogNumber) {
+    switch (catalogNumber) {
+        case 1:
+        case 2:
+            return padded("STAR1.CAT", kNameLength);
+        case 3:
+            return padded("RADIO1.CAT", kNameLength);
+        case 4:
+            return padded("MESSIER.CAT", kNameLength);
+        default:
+            return padded("$USER.CAT", kNameLength);
+    }
+}
+
+std::string locateCatalogue(const std::string& fileName) {
+    if (isFile(fileName)) return fileName;
+    const std::string home = programDirectory();
+    if (!home.empty()) {
+        for (const std::string& folder : {home + "/catalogs", home + "/../share/starcodexarium/catalogs"}) {
+            const std::string candidate = folder + "/" + fileName;
+            if (isFile(candidate)) return candidate;
+        }
+    }
+    return fileName;
+}
+
+void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
+    screen.showCursor();
+    screen.prompt(" Enter catalog number or file name of catalog: ");
+    const std::string answer = padded(screen.readAnswer().substr(0, kNameLength), kNameLength);
+    screen.hideCursor();
+    if (answer.find_first_not_of(' ') == std::string::npos) return;
+
+    const int n = parseRecordNumber(answer.substr(0, 8));
+    window.catalogNumber = static_cast<std::int16_t>(n > 9 ? 10 : n);
+    std::string name;
+    std::string path;
+    if (window.catalogNumber >= 1) {
+        name = catalogueFileName(window.catalogNumber);
+        path = locateCatalogue(withoutTrailingBlanks(name));
+    } else {
+        window.catalogNumber = 99;
+        name = answer;
+        path = withoutTrailingBlanks(name);  // a file named by the user is opened as typed
+    }
+
+    CatalogueFile candidate;
+    if (!candidate.open(path).ok) {
+        errorBlock(screen, Line().x(5).a(" Error opening catalog file: ").a(name));
+        return;
+    }
+    screen.show(" Successfully opened catalog file: " + name);
+    const auto header = candidate.readHeader();
+    int count = header ? parseRecordNumber(header->recordCount) : 0;
+    if (!header || count < 1 || header->catalogueId.find_first_not_of(' ') == std::string::npos) {
+        errorBlock(screen, Line().x(5).a(" Error in header record in catalog file: ").a(name));
+        return;
+    }
+    if (window.catalogNumber == 1) count = 200;
+    screen.show(" Catalog ID is: " + header->catalogueId);
+    screen.show(Line().a(" Number of data records to be processed is: ").i(5, count));
+
+    // From here the window belongs to the new file.
+    file.swap(candidate);
+    candidate.close();
+    const int wanted = std::min(count, static_cast<int>(StarWindow::kSlots));
+    int loaded = wanted;
+    bool complete = true;
+    for (int k = 1; k <= wanted; ++k) {
+        const auto record = file.readData(k);
+        if (!record) {
+            errorBlock(screen, Line().x(6).a("Error at record ").i(3, k + 1).a(" in catalog file ").a(name));
+            loaded = std::max(k - 1, 1);
+            complete = false;
+            break;
+        }
+        window.slot(k) = *record;
+    }
+    window.firstRecord = 1;
+    window.lastRecord = static_cast<std::int16_t>(count);
+    window.windowFirst = 1;
+    window.windowLast = static_cast<std::int16_t>(loaded);
+    screen.show(Line().a(" Data for ").i(3, window.windowLast).a(complete ? " objects now in memory." : " Objects now in memory."));
+    screen.showEmpty();
+
+    screen.showCursor();
+    screen.prompt(" Display list of all objects in catalog? [Yes / No]: ");
+    const char yes = screen.readOneCharacter();
+    screen.hideCursor();
+    if (yes != 'Y' && yes != 'y') return;
+    listCatalogue(screen, window, file, name);
+    pausePrompt(screen);
+}
+
+}  // namespace sx
