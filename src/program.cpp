@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "catalog/change_catalog.h"
+#include "reports/navigation_report.h"
 #include "reports/positions_report.h"
 #include "reports/sidereal_time_report.h"
 #include "shell/file_output.h"
@@ -38,6 +39,9 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
             break;
         case scan::kF1 + 4:
             siderealTimeReport(almanac);
+            break;
+        case scan::kF1 + 6:
+            navigationReport(almanac);
             break;
         case scan::kF1 + 8:
             changeCatalog(almanac.screen, almanac.starWindow, almanac.catalogueFile);
