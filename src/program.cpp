@@ -3,6 +3,7 @@
 #include "catalog/change_catalog.h"
 #include "reports/navigation_report.h"
 #include "reports/positions_report.h"
+#include "reports/rise_set_report.h"
 #include "reports/sidereal_time_report.h"
 #include "shell/file_output.h"
 #include "shell/initial_values.h"
@@ -39,6 +40,9 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
             break;
         case scan::kF1 + 4:
             siderealTimeReport(almanac);
+            break;
+        case scan::kF1 + 5:
+            riseSetReport(almanac);
             break;
         case scan::kF1 + 6:
             navigationReport(almanac);

@@ -63,7 +63,7 @@ TEST(ProgramE2E, UnboundKeysChangeNothingAndAltF1DrawsTheMenuAgain) {
 
 TEST(ProgramE2E, ActivitiesStillToComeDrawTheMenuAgain) {
     TempDirectory dir;
-    const ProgramRun run = runProgram(key::F4 + key::F6 + key::F10, dir.path());
+    const ProgramRun run = runProgram(key::F4 + key::F8 + key::F10, dir.path());
     EXPECT_EQ(run.screen,
               Transcript().add(menuScreen()).add(menuScreen()).add(menuScreen()).add(quitRows()).text());
 }
