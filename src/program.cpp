@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "catalog/change_catalog.h"
+#include "physical/physical_reports.h"
 #include "reports/navigation_report.h"
 #include "reports/positions_report.h"
 #include "reports/rise_set_report.h"
@@ -38,6 +39,9 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
         case scan::kF1 + 2:
             positionsReport(almanac);
             break;
+        case scan::kF1 + 3:
+            physicalEphemerisReport(almanac);
+            break;
         case scan::kF1 + 4:
             siderealTimeReport(almanac);
             break;
@@ -46,6 +50,9 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
             break;
         case scan::kF1 + 6:
             navigationReport(almanac);
+            break;
+        case scan::kF1 + 7:
+            dailyConfigurationReport(almanac);
             break;
         case scan::kF1 + 8:
             changeCatalog(almanac.screen, almanac.starWindow, almanac.catalogueFile);

@@ -61,13 +61,6 @@ TEST(ProgramE2E, UnboundKeysChangeNothingAndAltF1DrawsTheMenuAgain) {
     EXPECT_EQ(run.screen, Transcript().add(menuScreen()).add(menuScreen()).add(quitRows()).text());
 }
 
-TEST(ProgramE2E, ActivitiesStillToComeDrawTheMenuAgain) {
-    TempDirectory dir;
-    const ProgramRun run = runProgram(key::F4 + key::F8 + key::F10, dir.path());
-    EXPECT_EQ(run.screen,
-              Transcript().add(menuScreen()).add(menuScreen()).add(menuScreen()).add(quitRows()).text());
-}
-
 TEST(ProgramE2E, InitialValuesWithTheDefaults) {
     TempDirectory dir;
     const ProgramRun run = runProgram(key::F1 + "x" + key::F8 + "\n" + key::F7 + key::F10, dir.path());

@@ -1,7 +1,8 @@
 // Prints the DE200 vectors from which a test computes apparent places independently of
 // the stored series: for a TDT instant, the TDB instant, the Earth's barycentric position
 // and velocity and its heliocentric position, and for each body its barycentric position
-// at the retarded instant of the light-time solution (solved here with DE200 itself).
+// at the retarded instant of the light-time solution (solved here with DE200 itself),
+// with the Sun's barycentric position at that instant.
 //
 // Usage: de200_vectors JD_TDT BODY...   (bodies by the almanac's numbers; 10 the Moon)
 // Run with HOME holding a .casarc that names casacore's data (see regenerate.sh).
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
             tau = d / 173.1446333;
         }
         std::printf("body %d retarded     {%.17g, %.17g, %.17g} light time %.12f\n", number, p[0], p[1], p[2], tau);
+        const Vec6 sunThen = jpl(casacore::MeasJPL::SUN, tdb - tau);
+        std::printf("  Sun at that time   {%.17g, %.17g, %.17g}\n", sunThen[0], sunThen[1], sunThen[2]);
     }
     return 0;
 }

@@ -1,0 +1,260 @@
+#include "physical/physical_ephemeris.h"
+
+#include <cmath>
+
+#include "astrometry/precession_nutation.h"
+
+namespace sx::physical {
+
+namespace {
+
+using astro::Vector3;
+using C = AstroConstants;
+
+double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double vectorLength(const Vector3& a) { return std::sqrt(dot(a, a)); }
+Vector3 makeVector(double x, double y, double z) { return Vector3{x, y, z}; }
+Vector3 subtractVectors(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3 scaleVector(double s, const Vector3& a) { return Vector3{s * a.x, s * a.y, s * a.z}; }
+Vector3 cross(const Vector3& a, const Vector3& b) {
+    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct MagnitudeLaw {
+    double v0;
+    double c1, c2, c3;  // phase term in x = i / 100 (Mercury, Venus) or per degree (c1)
+    bool polynomial;
+};
+
+// V0 and phase terms by body number (the Moon has none).
+MagnitudeLaw magnitudeLaw(std::int16_t body) {
+    switch (body) {
+        case 1: return {-0.42, 3.80, -2.73, 2.00, true};
+        case 2: return {-4.40, 0.09, 2.39, -0.65, true};
+        case 4: return {-1.52, 0.016, 0.0, 0.0, false};
+        case 5: return {-9.40, 0.005, 0.0, 0.0, false};
+        case 6: return {-8.88, 0.043, 0.0, 0.0, false};
+        case 7: return {-7.19, 0.002, 0.0, 0.0, false};
+        case 8: return {-6.87, 0.0, 0.0, 0.0, false};
+        default: return {-1.0, 0.0, 0.0, 0.0, false};  // Pluto
+    }
+}
+
+}  // namespace
+
+RotationElements rotationElements(double jd, std::int16_t body) {
+    const double d = jd - C::kJ2000;
+    const double t = d / C::kDaysPerCentury;
+    RotationElements e;
+    switch (body) {
+        case 1:
+            e = {2439.0, 0, 0.0, 281.0225 - 0.0326 * t, 61.4505 - 0.0052 * t, 329.7132 + 6.1385025 * d, 1.0};
+            break;
+        case 2:
+            e = {6051.0, 0, 0.0, 272.7791, 67.2135, 159.9058 - 1.4814205 * d, -1.0};
+            break;
+        case 4:
+            e = {3393.4, 0, 0.0051865, 317.681 - 0.1075 * t, 52.8858 - 0.0615 * t, 176.6505 + 350.891983 * d, 1.0};
+            break;
+        case 5:
+            e = {71398.0, 0, 0.0648088, 268.0536 - 0.0078 * t, 64.4919 + 0.003 * t, 284.9461 + 870.536 * d, 1.0};
+            break;
+        case 6:
+            e = {60000.0, 0, 0.1076209, 40.6609 - 0.0366 * t, 83.5225 - 0.004 * t, 38.9016 + 810.7939023635 * d, 1.0};
+            break;
+        case 7:
+            e = {25400.0, 0, 0.03, 257.4338, -15.1023, 261.6185 - 554.913 * d, -1.0};
+            break;
+        case 8:
+            e = {24300.0, 0, 0.0259, 295.3348, 40.6482, 107.2069 + 468.75 * d, 1.0};
+            break;
+        case 9:
+            e = {1500.0, 0, 0.0, 311.6257, 4.1838, 252.6596 - 56.364 * d, -1.0};
+            break;
+        default: {  // the Moon
+            const double r = C::kRadiansPerDegree;
+            const double e1 = (125.045 - 0.052992 * d) * r;
+            const double e2 = (249.39 - 0.105984 * d) * r;
+            const double e3 = (196.694 + 13.012 * d) * r;
+            const double e4 = (176.63 + 13.340716 * d) * r;
+            const double e5 = (358.219 + 0.9856 * d) * r;
+            e.equatorialRadius = 1738.0;
+            e.flattening = 0.0;
+            e.poleRightAscension =
+                270.0 - 3.878 * std::sin(e1) - 0.12 * std::sin(e2) + 0.07 * std::sin(e3) - 0.017 * std::sin(e4);
+            e.poleDeclination =
+                66.534 + 1.543 * std::cos(e1) + 0.024 * std::cos(e2) - 0.028 * std::cos(e3) + 0.007 * std::cos(e4);
+            e.primeMeridian = 38.314 + 13.1763581 * d + 3.558 * std::sin(e1) + 0.121 * std::sin(e2) -
+                              0.064 * std::sin(e3) + 0.016 * std::sin(e4) + 0.025 * std::sin(e5);
+            e.rotationSense = 1.0;
+            break;
+        }
+    }
+    e.polarRadius = (1.0 - e.flattening) * e.equatorialRadius;
+    return e;
+}
+
+Brightness visualMagnitude(std::int16_t body, double r, double delta, double phaseAngle, double semidiameter,
+                           double polarSemidiameter, double illuminatedFraction, double subEarthLatitude) {
+    Brightness b;
+    if (body == 10) {
+        b.magnitude = 100000000.0;
+        b.surfaceBrightness = 100000000.0;
+        return b;
+    }
+    const MagnitudeLaw law = magnitudeLaw(body);
+    const double i = phaseAngle;
+    const double x = i / 100.0;
+    const double phase = law.polynomial ? law.c1 * x + law.c2 * x * x + law.c3 * x * x * x : law.c1 * i;
+    double v = law.v0 + 5.0 * std::log10(r * delta) + phase;
+    b.surfaceBrightness = v + 2.5 * std::log10(C::kPi * semidiameter * polarSemidiameter * illuminatedFraction);
+    if (body == 6) {
+        // The rings: their opening is Saturn's planetocentric latitude of the Earth.
+        const double opening =
+            std::atan(0.79634045811681 * std::tan(std::fabs(subEarthLatitude) * C::kRadiansPerDegree));
+        const double s = std::sin(opening);
+        v += 1.25 * s * s - 2.60 * s;
+    }
+    b.magnitude = v;
+    return b;
+}
+
+Planetographic planetographicCoordinates(const Vector3& meridian, const Vector3& pole, const Vector3& direction,
+                                         double flattening) {
+    const Vector3 q = cross(pole, meridian);
+    const double x = dot(direction, meridian);
+    const double y = dot(direction, q);
+    const double z = dot(direction, pole);
+    Planetographic p;
+    p.longitude = std::atan2(y, x) * C::kDegreesPerRadian;
+    const double planetocentric = std::asin(z / vectorLength(makeVector(x, y, z)));
+    const double squeeze = (1.0 - flattening) * (1.0 - flattening);
+    p.latitude = std::atan(std::tan(planetocentric) / squeeze) * C::kDegreesPerRadian;
+    return p;
+}
+
+void SkyPlaneFrame::set(const Vector3& direction) {
+    const Vector3 k = makeVector(0.0, 0.0, 1.0);  // the celestial pole of date
+    toward_ = scaleVector(-1.0, direction);
+    const Vector3 e = cross(toward_, k);
+    east_ = scaleVector(1.0 / vectorLength(e), e);
+    north_ = cross(east_, toward_);
+}
+
+SkyPlaneFrame::Projection SkyPlaneFrame::position(double distance, const Vector3& point) const {
+    Projection p;
+    p.rotated = makeVector(dot(north_, point), dot(east_, point), dot(toward_, point));
+    const double rho = std::sqrt(p.rotated.x * p.rotated.x + p.rotated.y * p.rotated.y);
+    const double s = distance - p.rotated.z;
+    if (s < 1e-10 || rho / s < 1e-10) return p;  // at the centre of the disk
+    p.positionAngle = std::atan2(p.rotated.y, p.rotated.x) * C::kDegreesPerRadian;
+    if (p.positionAngle < 0.0) p.positionAngle += 360.0;
+    p.distance = (rho / s) * C::kArcsecPerRadian;
+    if (p.rotated.z < 0.0) p.distance = -p.distance;
+    return p;
+}
+
+PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, std::int16_t accuracyLevel,
+                                           astro::AstrometryCaches& caches, astro::MessageSink& messages) {
+    PhysicalEphemeris out;
+    auto heliocentric = [&](double when, std::int16_t which) {
+        return astro::bodyEphemeris(when, which, 1, accuracyLevel, caches.earth, messages);
+    };
+    auto toDate = [&](const Vector3& v) {
+        const Vector3 precessed = astro::precessVector(C::kJ2000, v, jd, accuracyLevel, caches.rotations.precession);
+        return astro::nutateVector(jd, precessed, accuracyLevel, caches.rotations.nutation);
+    };
+
+    // 1-3: geometric positions, a first light time, and both again at the retarded instant.
+    const astro::EphemerisResult earthNow = heliocentric(jd, 3);
+    const astro::EphemerisResult bodyNow = heliocentric(jd, body);
+    if (bodyNow.status != 0) {
+        out.status = bodyNow.status;
+        return out;
+    }
+    Vector3 e = earthNow.position;
+    Vector3 p = bodyNow.position;
+    const double tau0 = vectorLength(subtractVectors(p, e)) * C::kKmPerAu / C::kLightKmPerSecond / C::kSecondsPerMinute;
+    const double t1 = jd - tau0 / C::kMinutesPerDay;
+    const astro::EphemerisResult earthThen = heliocentric(t1, 3);
+    const astro::EphemerisResult bodyThen = heliocentric(t1, body);
+    if (earthThen.status == 0) e = earthThen.position;
+    if (bodyThen.status == 0) p = bodyThen.position;
+    out.status = bodyThen.status;
+
+    // 4-6: to the true equator of date, in km; light time, phase.
+    const Vector3 s = scaleVector(C::kKmPerAu, toDate(p));
+    const Vector3 earth = scaleVector(C::kKmPerAu, toDate(e));
+    const Vector3 g = subtractVectors(s, earth);
+    const double delta = vectorLength(g);
+    out.lightTime = delta / C::kLightKmPerSecond / C::kSecondsPerMinute;
+    const double t2 = jd - out.lightTime / C::kMinutesPerDay;
+    Vector3 us = scaleVector(1.0 / vectorLength(s), s);
+    Vector3 ug = scaleVector(1.0 / delta, g);
+    const double c = dot(us, ug);
+    out.phaseAngle = std::acos(c) * C::kDegreesPerRadian;
+    out.illuminatedFraction = (c + 1.0) * 0.5;
+
+    // 7-9: the body's orientation at the instant the light left it.
+    const RotationElements r = rotationElements(t2, body);
+    const double alpha0 = r.poleRightAscension * C::kRadiansPerDegree;
+    const double delta0 = r.poleDeclination * C::kRadiansPerDegree;
+    const Vector3 pole = toDate(
+        makeVector(std::cos(alpha0) * std::cos(delta0), std::sin(alpha0) * std::cos(delta0), std::sin(delta0)));
+    const double w = std::fmod(r.primeMeridian * C::kRadiansPerDegree, C::kTwoPi);
+    const double cosDelta0SinW = std::cos(delta0) * std::sin(w);
+    const double deltaM = std::atan2(cosDelta0SinW, std::sqrt(1.0 - cosDelta0SinW * cosDelta0SinW));
+    const double alphaM = alpha0 + C::kPi / 2.0 + std::atan2(std::sin(delta0) * std::sin(w), std::cos(w));
+    const Vector3 meridian = toDate(
+        makeVector(std::cos(alphaM) * std::cos(deltaM), std::sin(alphaM) * std::cos(deltaM), std::sin(deltaM)));
+
+    // 10-11: declinations of the Sun and the Earth seen from the body; the disk.
+    const double sinSun = -dot(us, pole);
+    const double sinEarth = -dot(ug, pole);
+    const double a = std::asin(r.equatorialRadius / delta) * C::kArcsecPerRadian;
+    const double b = a * (1.0 - r.flattening * (1.0 - sinEarth * sinEarth));
+
+    // 12-15: the pole and the sub-solar point on the sky; the defect of illumination.
+    SkyPlaneFrame frame;
+    frame.set(ug);
+    const SkyPlaneFrame::Projection northPole = frame.position(delta, scaleVector(r.polarRadius, pole));
+    out.northPolePositionAngle = northPole.positionAngle;
+    out.northPoleDistance = northPole.distance;
+    const double rs = r.equatorialRadius * (1.0 - r.flattening * sinSun * sinSun);
+    const SkyPlaneFrame::Projection subSolar = frame.position(delta, scaleVector(-rs, us));
+    out.subSolarPositionAngle = subSolar.positionAngle;
+    out.subSolarDistance = subSolar.distance;
+    const double apparentFlattening = 1.0 - b / a;
+    const double theta = (out.subSolarPositionAngle - out.northPolePositionAngle + 90.0) * C::kRadiansPerDegree;
+    out.defectOfIllumination = 2.0 * a * (1.0 - apparentFlattening * std::sin(theta) * std::sin(theta)) *
+                               (1.0 - out.illuminatedFraction);
+
+    // 16-18: planetographic coordinates of the sub-solar and sub-Earth points.
+    us = scaleVector(-1.0, us);
+    ug = scaleVector(-1.0, ug);
+    const Planetographic sun = planetographicCoordinates(meridian, pole, us, r.flattening);
+    const Planetographic view = planetographicCoordinates(meridian, pole, ug, r.flattening);
+    out.subSolarLongitude = sun.longitude;
+    out.subSolarLatitude = sun.latitude;
+    out.subEarthLongitude = view.longitude;
+    out.subEarthLatitude = view.latitude;
+    if (out.subSolarLongitude < 0.0) out.subSolarLongitude += 360.0;
+    if (out.subEarthLongitude < 0.0) out.subEarthLongitude += 360.0;
+    if (r.rotationSense > 0.0) {
+        // Direct rotators count longitude westward.
+        out.subSolarLongitude = 360.0 - out.subSolarLongitude;
+        out.subEarthLongitude = 360.0 - out.subEarthLongitude;
+    }
+
+    // 19-20: brightness and diameters.
+    const Brightness brightness =
+        visualMagnitude(body, vectorLength(s) / C::kKmPerAu, delta / C::kKmPerAu, out.phaseAngle, a, b,
+                        out.illuminatedFraction, out.subEarthLatitude);
+    out.magnitude = brightness.magnitude;
+    out.surfaceBrightness = brightness.surfaceBrightness;
+    out.equatorialDiameter = 2.0 * a;
+    out.polarDiameter = 2.0 * b;
+    return out;
+}
+
+}  // namespace sx::physical
