@@ -142,9 +142,9 @@ void physicalEphemerisReport(Almanac& almanac) {
                     .f(7, 2, e.subSolarLongitude)
                     .f(7, 2, e.subSolarLatitude)
                     .f(7, 2, e.subSolarDistance)
-                    .i(4, static_cast<std::int64_t>(std::round(e.subSolarPositionAngle)))
+                    .i(4, wholeNumber(std::round(e.subSolarPositionAngle)))
                     .f(7, 2, e.northPoleDistance)
-                    .i(4, static_cast<std::int64_t>(std::round(e.northPolePositionAngle)));
+                    .i(4, wholeNumber(std::round(e.northPolePositionAngle)));
                 break;
         }
         screen.report(line);
@@ -292,7 +292,7 @@ void dailyConfigurationReport(Almanac& almanac) {
                         .x(3)
                         .f(7, 4, row.distance);
         if (row.name != "SUN     ") {
-            const auto elongation = static_cast<std::int64_t>(std::fabs(row.elongation) + 0.5);
+            const std::int64_t elongation = wholeNumber(std::fabs(row.elongation) + 0.5);
             const char direction = (elongation < 1 || elongation > 179) ? ' ' : row.direction;
             line.x(3)
                 .a(8, formatSexagesimal(row.hourAngleDifference, 3, 2, 2, -1, 8))
@@ -302,9 +302,9 @@ void dailyConfigurationReport(Almanac& almanac) {
                 .x(4)
                 .f(4, 1, row.magnitude)
                 .x(3)
-                .i(2, static_cast<std::int64_t>(row.diameter + 0.5))
+                .i(2, wholeNumber(row.diameter + 0.5))
                 .x(3)
-                .i(3, static_cast<std::int64_t>(std::round(row.illuminatedFraction * 100.0)));
+                .i(3, wholeNumber(std::round(row.illuminatedFraction * 100.0)));
             if (row.name == "MOON    ") line.t(63).a(11, moonPhaseWord(row.moonAngle));
         }
         screen.report(line);

@@ -139,7 +139,10 @@ void writeTwilightTable(Screen& screen, const std::vector<TwilightRow>& rows, in
 }  // namespace
 
 char dayMarker(double hours) {
-    const int k = static_cast<int>(std::trunc(hours / 24.0 + 3.0));
+    const double days = std::trunc(hours / 24.0 + 3.0);
+    if (!(days > 1.0)) return '<';
+    if (days >= 5.0) return '>';
+    const int k = static_cast<int>(days);
     if (k <= 1) return '<';
     if (k == 2) return 'p';
     if (k == 3) return ' ';

@@ -30,22 +30,34 @@ std::string fractionDigits(double fraction, int digits) {
     return text.substr(point + 1, static_cast<std::size_t>(digits));
 }
 
-std::string twoDigits(double value) { return formatInteger(2, 2, static_cast<std::int64_t>(value), false); }
+// Minutes or seconds in two digits; a value that cannot be minutes or seconds (from an
+// angle too large for the double to keep its fraction) shows as asterisks.
+std::string twoDigits(double value) {
+    if (!(value >= 0.0 && value < 100.0)) return "**";
+    return formatInteger(2, 2, static_cast<std::int64_t>(value), false);
+}
 
 }  // namespace
 
 CalendarDate julianToCalendar(double jd) {
     const double x = jd + 0.5;
-    const auto z = static_cast<std::int32_t>(x);
     CalendarDate date;
+    if (!(std::fabs(x) < 1e12)) {
+        // Beyond any calendar: no date, rather than an integer overflow.
+        date.monthName = "***";
+        return date;
+    }
+    // The integer algorithm in 64-bit arithmetic: the same results as 32 bits wherever
+    // 32 bits suffice, and no overflow where they do not.
+    const auto z = static_cast<std::int64_t>(x);
     date.hours = std::fmod(x, 1.0) * 24.0;
 
-    std::int32_t l = z + 68569;
-    const std::int32_t n = (4 * l) / 146097;
+    std::int64_t l = z + 68569;
+    const std::int64_t n = (4 * l) / 146097;
     l = l - (146097 * n + 3) / 4;
-    const std::int32_t i = (4000 * (l + 1)) / 1461001;
+    const std::int64_t i = (4000 * (l + 1)) / 1461001;
     l = l - (1461 * i) / 4 + 31;
-    const std::int32_t j = (80 * l) / 2447;
+    const std::int64_t j = (80 * l) / 2447;
     date.day = static_cast<std::int16_t>(l - (2447 * j) / 80);
     l = j / 11;
     date.month = static_cast<std::int16_t>(j + 2 - 12 * l);

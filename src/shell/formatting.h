@@ -18,7 +18,8 @@ struct CalendarDate {
 //   given:    jd    Julian Date (days, any time scale)
 //   returned: year, month, day, month name and hours of the day
 //   notes:    the integer algorithm of Fliegel & Van Flandern (Communications of the
-//             ACM 11, 657, 1968) in 32-bit integer arithmetic with truncating division.
+//             ACM 11, 657, 1968) with truncating division; a date beyond 1e12 days has
+//             month 0 and the name "***".
 CalendarDate julianToCalendar(double jd);
 
 // formatSexagesimal — a value as sign, hours or degrees, minutes, seconds and fraction,

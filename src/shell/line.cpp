@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace sx {
 
@@ -54,6 +55,11 @@ std::string formatFixed(int width, int decimals, double value, bool plusSign) {
     const bool leadingZero = body.size() > 1 && body[0] == '0' && body[1] == '.';
     if (static_cast<int>(sign.size() + body.size()) > width && leadingZero && decimals > 0) body.erase(0, 1);
     return rightJustify(sign + body, width);
+}
+
+std::int64_t wholeNumber(double value) {
+    if (!(std::fabs(value) < 9e18)) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value);
 }
 
 Line& Line::i(int width, std::int64_t value) { return i(width, 1, value); }

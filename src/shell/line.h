@@ -48,6 +48,10 @@ private:
 // does begins in the control column.
 Line messageLine(std::string_view text);
 
+// A real as an integer for an I field, truncated; a value beyond any integer (or not a
+// number) becomes one too wide for every field, so that it shows as asterisks.
+std::int64_t wholeNumber(double value);
+
 // The field texts on their own, for callers that need a piece of a line.
 std::string formatInteger(int width, int minDigits, std::int64_t value, bool plusSign);
 std::string formatFixed(int width, int decimals, double value, bool plusSign);

@@ -70,6 +70,17 @@ TEST(FormatSexagesimal, Cases) {
     }
 }
 
+TEST(Formatters, ValuesBeyondAnyCalendarOrAngleShowAsAsterisks) {
+    // Found by fuzzing: huge values must not overflow the integer fields.
+    EXPECT_EQ(formatSexagesimal(4.2491e183, 3, 1, 2, 2, 13), "  ** 00 00.00");
+    EXPECT_EQ(formatSexagesimal(-1.2e74, 3, 0, 2, 4, 16).size(), 16u);
+    EXPECT_EQ(formatDegMin(1e300, 3, 8), "+** 00.0");
+    const CalendarDate far = julianToCalendar(1e15);
+    EXPECT_EQ(far.monthName, "***");
+    const CalendarDate big = julianToCalendar(9e8);  // beyond 32-bit intermediate values
+    EXPECT_EQ(big.monthName.size(), 3u);
+}
+
 TEST(FormatDegMin, Styles) {
     EXPECT_EQ(formatDegMin(123.5, 1, 8), "123 30.0");
     EXPECT_EQ(formatDegMin(-90.0, 1, 8), "270 00.0");

@@ -1,0 +1,154 @@
+#include "fuzz/fuzz_targets.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "almanac.h"
+#include "catalog/change_catalog.h"
+#include "program.h"
+#include "shell/date_entry.h"
+#include "shell/formatting.h"
+#include "shell/keys.h"
+#include "shell/line.h"
+#include "shell/memory_console.h"
+#include "shell/settings_file.h"
+
+namespace sx::fuzz {
+
+namespace {
+
+// Reads little pieces off the input.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    double real() {
+        double d = 0.0;
+        take(&d, sizeof d);
+        return d;
+    }
+    int small(int range) {
+        std::uint8_t b = 0;
+        take(&b, 1);
+        return static_cast<int>(b % range) - range / 2;
+    }
+
+private:
+    void take(void* out, std::size_t n) {
+        std::memset(out, 0, n);
+        const std::size_t k = std::min(n, size_ - position_);
+        std::memcpy(out, data_ + position_, k);
+        position_ += k;
+    }
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+class MemoryReader final : public ByteReader {
+public:
+    MemoryReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    int next(int timeoutMs) override {
+        if (position_ >= size_) return timeoutMs >= 0 ? kTimeout : kEnd;
+        const std::uint8_t b = data_[position_++];
+        // A byte 0xFF stands for a pause in the stream.
+        if (b == 0xFF && timeoutMs >= 0) return kTimeout;
+        return b;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace
+
+void enterScratchDirectory() {
+    char pattern[] = "/tmp/sx-fuzz-XXXXXX";
+    if (::mkdtemp(pattern) != nullptr && ::chdir(pattern) == 0) return;
+    std::abort();
+}
+
+void settingsFile(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto state = parseSettings(text);
+    if (state) {
+        // A value that was read is a number; the layouts show it or asterisks.
+        check(formatFixed(14, 6, state->startDate, false).size() == 14, "start date field");
+    }
+}
+
+void dateAndFormatting(const std::uint8_t* data, std::size_t size) {
+    Bytes in(data, size);
+    DateEntryState state;
+    state.lastEntryWasJulian = in.small(2) != 0;
+    double entry = in.real();
+    const double jd = dateEntryToJulian(entry, state);
+    const int width = 4 + in.small(80) / 2 + 20;  // around 0..44
+    const int lead = in.small(8);
+    const int decimals = in.small(14);
+    const std::string s = formatSexagesimal(jd, in.small(8), in.small(6), lead, decimals, width);
+    check(s.size() == static_cast<std::size_t>(std::max(width, 0)), "sexagesimal width");
+    const std::string d = formatDegMin(in.real(), in.small(6), width);
+    check(d.size() == static_cast<std::size_t>(std::max(width, 0)), "degmin width");
+    double longitude = in.real();
+    const LatLongText place = formatLatLong(longitude, in.real());
+    check(place.longitude.size() == 10 && place.latitude.size() == 10, "lat/long width");
+    if (std::isfinite(jd) && std::fabs(jd) < 1e9) {
+        const CalendarDate date = julianToCalendar(jd);
+        check(date.monthName.size() == 3, "month name");
+    }
+    const int w = 1 + (in.small(64) + 32);
+    check(formatFixed(w, in.small(20) + 10, in.real(), in.small(2) != 0).size() == static_cast<std::size_t>(w),
+          "fixed width");
+}
+
+void catalogueFile(const std::uint8_t* data, std::size_t size) {
+    {
+        std::FILE* f = std::fopen("FUZZ.CAT", "wb");
+        if (f == nullptr) return;
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    MemoryConsole console("FUZZ.CAT\ny\n\n");
+    SessionState session;
+    Screen screen(console, session);
+    StarWindow window;
+    CatalogueFile file;
+    changeCatalog(screen, window, file);
+    for (const char* name : {"1", "230", "32767", "STAR", "?", "_", "NOSUCH", "M31"}) {
+        const ObjectMatch m = findObject(name, window, file, screen);
+        check(m.objectCode == kNotFound || (m.objectCode >= -200 && m.objectCode <= 10), "object code");
+        if (m.objectCode < 0) check(-m.objectCode <= window.filledSlots(), "slot within the window");
+    }
+}
+
+void keyDecoder(const std::uint8_t* data, std::size_t size) {
+    MemoryReader in(data, size);
+    const KeyDecoder decoder({{"\x1b[M", KeyPress{0, 0x3B}}});
+    std::size_t keys = 0;
+    while (decoder.read(in, 10)) {
+        check(++keys <= size + 1, "every key consumes input");
+    }
+}
+
+void wholeProgram(const std::uint8_t* data, std::size_t size) {
+    MemoryConsole console(std::string(reinterpret_cast<const char*>(data), size));
+    Almanac almanac(console);
+    runProgram(almanac, "SX.DFT");
+}
+
+}  // namespace sx::fuzz
