@@ -40,6 +40,7 @@ CatalogueFile::~CatalogueFile() { close(); }
 
 CatalogueFile::Result CatalogueFile::open(const std::string& path) {
     close();
+    if (path.find('\0') != std::string::npos) return Result{false, "the name contains a NUL character"};
     // Not blocking on the open: a name that is a pipe must give a message, not a hang.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Result{false, std::strerror(errno)};

@@ -76,6 +76,11 @@ void pausePrompt(Screen& screen) {
         screen.show("Command longer than 128 characters; not run.");
         return;
     }
+    if (command.find('\0') != std::string::npos) {
+        // The interpreter would see only the part before the NUL.
+        screen.show("Command contains a NUL character; not run.");
+        return;
+    }
     if (screen.runCommand(command) < 0) screen.show("The command could not be run.");
 }
 

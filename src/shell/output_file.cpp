@@ -23,12 +23,15 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::exists(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return false;
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 
 OutputFile::Result OutputFile::openWith(const std::string& path, int flags) {
     if (fd_ >= 0) close();
+    // A name with a NUL byte would open the file named by its first part.
+    if (path.find('\0') != std::string::npos) return Result{false, "the name contains a NUL character"};
     // Not blocking on the open itself: a name that is a pipe with no reader must give a
     // message, not hang the program.
     const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);

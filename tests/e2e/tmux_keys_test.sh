@@ -74,6 +74,43 @@ screen=$(tmux -L "$socket" capture-pane -p -t sx)
 echo "$screen" | grep -qx "icanon" || fail "Ctrl-C left the terminal without line mode"
 echo "$screen" | grep -qx "echo" || fail "Ctrl-C left the terminal without echo"
 [ "$(tmux -L "$socket" display -p -t sx '#{cursor_flag}')" = "1" ] || fail "Ctrl-C left the cursor hidden"
+
+# SIGTERM while a report waits at its pause prompt with the output file open, and SIGHUP
+# while the menu waits for a key: the terminal comes back, and the file holds every line
+# written before the signal.
+for signal in TERM HUP; do
+  tmux -L "$socket" kill-session -t sx >/dev/null 2>&1
+  rm -f ST.TXT
+  tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 25 \
+    "trap 'echo signalled' $signal; env LC_ALL=C.UTF-8 TERM=tmux-256color '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; echo modes-reported; sleep 30" \
+    || fail "tmux could not start for SIG$signal"
+  wait_for "F10│ Quit" || fail "the menu did not appear for SIG$signal"
+  tmux -L "$socket" send-keys -t sx F2
+  wait_for "Enter name of output file" || fail "F2 did not ask for the file"
+  tmux -L "$socket" send-keys -t sx "ST.TXT" Enter
+  wait_for "Output file ST.TXT created." || fail "the output file was not created"
+  tmux -L "$socket" send-keys -t sx Enter
+  if [ "$signal" = TERM ]; then
+    tmux -L "$socket" send-keys -t sx F5
+    wait_for "2449357.50000" || fail "the Sidereal Time report did not run"
+  else
+    wait_for "F10│ Quit" || fail "the menu did not come back"
+  fi
+  shell=$(tmux -L "$socket" display -p -t sx '#{pane_pid}')
+  pid=$(pgrep -P "$shell" -f starcodexarium | head -n 1)
+  [ -n "$pid" ] || fail "the program's process was not found"
+  kill -s "$signal" "$pid"
+  wait_for "modes-reported" || fail "SIG$signal did not end the program"
+  screen=$(tmux -L "$socket" capture-pane -p -t sx)
+  echo "$screen" | grep -qx "icanon" || fail "SIG$signal left the terminal without line mode"
+  echo "$screen" | grep -qx "echo" || fail "SIG$signal left the terminal without echo"
+  [ "$(tmux -L "$socket" display -p -t sx '#{cursor_flag}')" = "1" ] || fail "SIG$signal left the cursor hidden"
+  if [ "$signal" = TERM ]; then
+    [ "$(grep -c '^ 24493' ST.TXT)" = 5 ] || fail "the output file lost lines at SIGTERM"
+  else
+    [ -f ST.TXT ] || fail "the output file is gone after SIGHUP"
+  fi
+done
 echo "PASS"
 if [ -n "${SX_SHOW_SCREEN:-}" ]; then echo "$screen"; fi
 exit 0
