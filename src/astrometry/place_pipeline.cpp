@@ -73,21 +73,34 @@ GeocentricPlace PlaceComputer::starAstrometricPlace(double jd, std::int16_t obse
     return starPlace(jd, observer, star, false);
 }
 
-GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent) {
-    const double tdb = jd + tdbMinusTdt(jd).difference / kSecondsPerDay;
-
+bool PlaceComputer::observerAt(double tdb, std::int16_t observer, bool apparent, Observer& out) {
     const EphemerisResult earth = bodyEphemeris(tdb, observer, 0, level_, caches_.earth, messages_);
-    if (earth.status != 0) return {};
-    Vector3 earthHelio;
+    if (earth.status != 0) return false;
+    out.barycentric = earth.position;
+    out.velocity = earth.velocity;
     if (apparent && level_ < 2) {
         const EphemerisResult helio = bodyEphemeris(tdb, observer, 1, level_, caches_.earth, messages_);
-        if (helio.status != 0) return {};
-        earthHelio = helio.position;
+        if (helio.status != 0) return false;
+        out.heliocentric = helio.position;
     }
+    return true;
+}
+
+Vector3 PlaceComputer::toApparent(const Vector3& geocentric, const Observer& earth, double lightTime, double date) {
+    Vector3 v = applyLightDeflection(geocentric, earth.heliocentric, level_);
+    v = applyAberration(v, earth.velocity, lightTime);
+    v = precessVector(kJ2000, v, date, level_, caches_.rotations.precession);
+    return nutateVector(date, v, level_, caches_.rotations.nutation);
+}
+
+GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent) {
+    const double tdb = jd + tdbMinusTdt(jd).difference / kSecondsPerDay;
+    Observer earth;
+    if (!observerAt(tdb, observer, apparent, earth)) return {};
 
     EphemerisResult target = bodyEphemeris(tdb, body, 0, level_, caches_.earth, messages_);
     if (target.status != 0) return {};
-    RelativeVector g = relativeVector(target.position, earth.position);
+    RelativeVector g = relativeVector(target.position, earth.barycentric);
     GeocentricPlace place;
     place.distance = g.lightTime * kSpeedOfLight;  // geometric distance at the instant
 
@@ -97,19 +110,13 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     for (int pass = 0; pass < kMostLightTimePasses; ++pass) {
         target = bodyEphemeris(t1, body, 0, level_, caches_.earth, messages_);
         if (target.status != 0) return {};
-        g = relativeVector(target.position, earth.position);
+        g = relativeVector(target.position, earth.barycentric);
         const double t2 = tdb - g.lightTime;
         if (std::fabs(t2 - t1) < kLightTimeTolerance || level_ == 2) break;
         t1 = t2;
     }
 
-    Vector3 v = g.vector;
-    if (apparent) {
-        v = applyLightDeflection(v, earthHelio, level_);
-        v = applyAberration(v, earth.velocity, g.lightTime);
-        v = precessVector(kJ2000, v, tdb, level_, caches_.rotations.precession);
-        v = nutateVector(tdb, v, level_, caches_.rotations.nutation);
-    }
+    const Vector3 v = apparent ? toApparent(g.vector, earth, g.lightTime, tdb) : g.vector;
     const RaDec radec = raDecOfVector(v);
     place.ra = radec.ra;
     place.dec = radec.dec;
@@ -118,25 +125,13 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
 
 GeocentricPlace PlaceComputer::starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent) {
     // The star's instant is the TDT date itself, for the Earth and for the space motion.
-    const EphemerisResult earth = bodyEphemeris(jd, observer, 0, level_, caches_.earth, messages_);
-    if (earth.status != 0) return {};
-    Vector3 earthHelio;
-    if (apparent && level_ < 2) {
-        const EphemerisResult helio = bodyEphemeris(jd, observer, 1, level_, caches_.earth, messages_);
-        if (helio.status != 0) return {};
-        earthHelio = helio.position;
-    }
+    Observer earth;
+    if (!observerAt(jd, observer, apparent, earth)) return {};
     const StateVectors s = starStateVectors(star.rightAscension, star.declination, star.properMotionRA,
                                             star.properMotionDec, star.parallax, star.radialVelocity);
     const Vector3 p = applySpaceMotion(kJ2000, s.position, s.velocity, jd);
-    const RelativeVector g = relativeVector(p, earth.position);
-    Vector3 v = g.vector;
-    if (apparent) {
-        v = applyLightDeflection(v, earthHelio, level_);
-        v = applyAberration(v, earth.velocity, g.lightTime);
-        v = precessVector(kJ2000, v, jd, level_, caches_.rotations.precession);
-        v = nutateVector(jd, v, level_, caches_.rotations.nutation);
-    }
+    const RelativeVector g = relativeVector(p, earth.barycentric);
+    const Vector3 v = apparent ? toApparent(g.vector, earth, g.lightTime, jd) : g.vector;
     const RaDec radec = raDecOfVector(v);
     return GeocentricPlace{radec.ra, radec.dec, 0.0};
 }

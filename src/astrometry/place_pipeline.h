@@ -69,6 +69,15 @@ public:
     GeocentricPlace starAstrometricPlace(double jd, std::int16_t observer, const StarData& star);
 
 private:
+    // The Earth's barycentric position and velocity, and (for apparent places at full
+    // accuracy) its heliocentric position; false when the date is outside the span.
+    struct Observer {
+        Vector3 barycentric, velocity, heliocentric;
+    };
+    bool observerAt(double tdb, std::int16_t observer, bool apparent, Observer& out);
+    // Deflection, aberration, precession and nutation of a geocentric vector.
+    Vector3 toApparent(const Vector3& geocentric, const Observer& earth, double lightTime, double date);
+
     GeocentricPlace bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent);
     GeocentricPlace starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent);
 

@@ -77,12 +77,7 @@ void physicalEphemerisReport(Almanac& almanac) {
 
     ObjectMatch match;
     for (;;) {
-        screen.showCursor();
-        screen.showEmpty(5);
-        screen.prompt(" Enter object name: ");
-        const std::string typed = objectNameOf(screen.readAnswer());
-        screen.showEmpty(3);
-        screen.hideCursor();
+        const std::string typed = askObjectName(screen, 5, 3);
         if (nonBlankCount(typed) == 0) return;
         match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
         const std::int16_t code = match.objectCode;

@@ -88,12 +88,7 @@ void navigationReport(Almanac& almanac) {
     std::string typed;
     bool wholeList = false;
     for (;;) {
-        screen.showCursor();
-        screen.showEmpty(5);
-        screen.prompt(" Enter object name: ");
-        typed = objectNameOf(screen.readAnswer());
-        screen.hideCursor();
-        screen.showEmpty(4);
+        typed = askObjectName(screen, 5, 4);
         if (nonBlankCount(typed) == 0) return;
         wholeList = typed == "ALL     " || typed == "all     ";
         if (wholeList) break;

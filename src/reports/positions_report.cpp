@@ -178,12 +178,7 @@ void positionsReport(Almanac& almanac) {
 
         ObjectMatch match;
         for (;;) {
-            screen.showCursor();
-            screen.showEmpty(5);
-            screen.prompt(" Enter object name: ");
-            const std::string typed = objectNameOf(screen.readAnswer());
-            screen.showEmpty(4);
-            screen.hideCursor();
+            const std::string typed = askObjectName(screen, 5, 4);
             if (nonBlankCount(typed) == 0) return;
             match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
             if (match.objectCode != kNotFound) break;

@@ -159,12 +159,7 @@ void riseSetReport(Almanac& almanac) {
 
     ObjectMatch match;
     for (;;) {
-        screen.showCursor();
-        screen.showEmpty(7);
-        screen.prompt(" Enter object name: ");
-        const std::string typed = objectNameOf(screen.readAnswer());
-        screen.hideCursor();
-        screen.showEmpty(6);
+        const std::string typed = askObjectName(screen, 7, 6);
         if (nonBlankCount(typed) == 0) return;
         match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
         if (match.objectCode != kNotFound) break;
@@ -283,7 +278,6 @@ void riseSetReport(Almanac& almanac) {
             const double h0 = (hp - sd - kStandardRefraction) / 3600.0 * kRadiansPerDegree;
             const double cosDec0 = std::cos(dec0 * kRadiansPerDegree), sinDec0 = std::sin(dec0 * kRadiansPerDegree);
             const double h0Days = std::acos(clamp((h0 - sinPhi * sinDec0) / (cosPhi * cosDec0))) / kTwoPi / rate;
-            const double estimateRate = rate;
             double twilightRate[3];
             double twilightDays[3];
             for (int i = 0; i < 3; ++i) {
@@ -291,7 +285,6 @@ void riseSetReport(Almanac& almanac) {
                 twilightDays[i] =
                     std::acos(clamp((twilightSine[i] - sinPhi * sinDec0) / (cosPhi * cosDec0))) / kTwoPi / twilightRate[i];
             }
-            (void)estimateRate;
 
             // The declinations at the estimates: computed places, or the transits'
             // declination rate.

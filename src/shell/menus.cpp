@@ -84,6 +84,17 @@ void pausePrompt(Screen& screen) {
     if (screen.runCommand(command) < 0) screen.show("The command could not be run.");
 }
 
+std::string askObjectName(Screen& screen, int emptyBefore, int emptyAfter) {
+    screen.showCursor();
+    screen.showEmpty(emptyBefore);
+    screen.prompt(" Enter object name: ");
+    std::string name = screen.readAnswer().substr(0, 8);
+    name.resize(8, ' ');
+    screen.hideCursor();
+    screen.showEmpty(emptyAfter);
+    return name;
+}
+
 void reportInvalidInput(Screen& screen) {
     screen.showEmpty(2);
     screen.show(" Invalid character in input!  Try again.");

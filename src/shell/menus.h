@@ -22,4 +22,9 @@ void pausePrompt(Screen& screen);
 // then the pause prompt.
 void reportInvalidInput(Screen& screen);
 
+// askObjectName — the reports' name prompt: the cursor shown, `emptyBefore` empty lines
+// and " Enter object name: ", the answer's first 8 characters (blank-padded), the cursor
+// hidden and `emptyAfter` empty lines.
+std::string askObjectName(Screen& screen, int emptyBefore, int emptyAfter);
+
 }  // namespace sx

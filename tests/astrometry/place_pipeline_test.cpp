@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "astrometry/recorded_messages.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,11 +14,7 @@
 namespace sx::astro {
 namespace {
 
-class RecordedMessages final : public MessageSink {
-public:
-    void message(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
+using test::RecordedMessages;
 
 struct Pipeline {
     AstrometryCaches caches;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "astrometry/recorded_messages.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,11 +13,7 @@
 namespace sx::physical {
 namespace {
 
-class RecordedMessages final : public astro::MessageSink {
-public:
-    void message(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
+using test::RecordedMessages;
 
 PhysicalEphemeris compute(double jd, std::int16_t body, std::int16_t level = 2) {
     astro::AstrometryCaches caches;
