@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "almanac.h"
 #include "astrometry/ephemeris.h"
@@ -204,13 +205,21 @@ void printAccuracy() {
         const double a2 = ra2h * 15.0 * ERFA_DD2R, d2 = dec2 * ERFA_DD2R;
         return eraSeps(a1, d1, a2, d2) * ERFA_DR2AS;
     };
-    const astro::Place mars = places.placeOfObject(jd, 1, 4);
-    ln_equ_posn p{};
-    ln_get_mars_equ_coords(jd, &p);
-    std::printf("accuracy: libnova Mars differs by %.2f arcsec\n", separation(mars.ra, mars.dec, p.ra / 15.0, p.dec));
-    const astro::Place moon = places.placeOfObject(jd, 1, 10);
-    ln_get_lunar_equ_coords(jd, &p);
-    std::printf("accuracy: libnova Moon differs by %.2f arcsec\n", separation(moon.ra, moon.dec, p.ra / 15.0, p.dec));
+    // libnova's equatorial coordinates are referred to J2000.0, so they are set beside the
+    // almanac's apparent place of date and its astrometric J2000.0 place.
+    for (const auto& [body, name] : {std::pair<std::int16_t, const char*>{4, "Mars"}, {10, "Moon"}}) {
+        const astro::Place apparent = places.placeOfObject(jd, 1, body);
+        const astro::Place astrometric = places.placeOfObject(jd, 2, body);
+        ln_equ_posn p{};
+        if (body == 4) {
+            ln_get_mars_equ_coords(jd, &p);
+        } else {
+            ln_get_lunar_equ_coords(jd, &p);
+        }
+        std::printf("accuracy: libnova %s differs by %.2f arcsec from the apparent place, %.2f from the J2000.0 place\n",
+                    name, separation(apparent.ra, apparent.dec, p.ra / 15.0, p.dec),
+                    separation(astrometric.ra, astrometric.dec, p.ra / 15.0, p.dec));
+    }
     const astro::Place sirius = places.placeOfObject(jd, 1, -18, kSirius);
     const double rc = kSirius.rightAscension * 15.0 * ERFA_DD2R, dc = kSirius.declination * ERFA_DD2R;
     const double pr = kSirius.properMotionRA * 15.0 / 100.0 * ERFA_DAS2R;  // dRA/dt, radians per year

@@ -16,8 +16,9 @@ int termCount(const data::BodySeries& series, std::int16_t accuracyLevel) {
 
 // The three series of a table starting at element `first` of each coordinate, at t.
 Vector3 evaluate(const data::BodySeries& series, std::size_t first, int count, double t) {
-    return Vector3{chebyshevSum(series.x.data() + first, count, t), chebyshevSum(series.y.data() + first, count, t),
-                   chebyshevSum(series.z.data() + first, count, t)};
+    double v[3];
+    chebyshevSum3(series.x.data() + first, series.y.data() + first, series.z.data() + first, count, t, v);
+    return Vector3{v[0], v[1], v[2]};
 }
 
 // The 80-day sub-interval of a date and the normalised time in it. A date on a boundary

@@ -77,17 +77,18 @@ std::int16_t nonBlankCount(std::string_view name) {
 }
 
 std::int16_t matchCount(std::string_view typed, std::string_view stored) {
-    const std::string t = objectNameOf(typed);
-    const std::string s = objectNameOf(stored);
+    // Both names are taken as 8 characters, blank-padded; no copy is made, as lookups
+    // call this thousands of times.
+    auto at = [](std::string_view name, std::size_t k) { return k < name.size() ? name[k] : ' '; };
     std::int16_t count = 0;
     std::size_t j = 0;  // positions of the stored name used so far
     for (std::size_t i = 0; i < 8; ++i) {
-        char c = t[i];
+        char c = at(typed, i);
         if (c == ' ') continue;
         for (;;) {
             ++j;
             if (j > 8) return count;
-            const char d = s[j - 1];
+            const char d = at(stored, j - 1);
             if ((c == '_' && d == ' ') || c == '?' || c == d) {
                 ++count;
                 break;

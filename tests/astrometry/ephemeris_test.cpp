@@ -47,6 +47,19 @@ TEST(Chebyshev, ClenshawSumsTheSeriesWithTheFirstCoefficientHalved) {
                 1e-14);
 }
 
+TEST(Chebyshev, TheThreeSeriesSideBySideGiveTheSameBits) {
+    const auto& moon = data::kBodySeries[body::kMoon];
+    for (const double t : {-1.0, -0.3127, 0.0, 0.77, 1.0}) {
+        for (const int count : {80, 50, 4}) {
+            double v[3];
+            chebyshevSum3(moon.x.data() + 160, moon.y.data() + 160, moon.z.data() + 160, count, t, v);
+            EXPECT_EQ(v[0], chebyshevSum(moon.x.data() + 160, count, t));
+            EXPECT_EQ(v[1], chebyshevSum(moon.y.data() + 160, count, t));
+            EXPECT_EQ(v[2], chebyshevSum(moon.z.data() + 160, count, t));
+        }
+    }
+}
+
 TEST(BodyEphemeris, WorkedValuesOfDe200) {
     // JD 2449536.5 TDB, barycentric. These are DE200's positions to nine decimals; the
     // series reproduce them within their fit error (tools/ephemeris/FIT_REPORT.md).
