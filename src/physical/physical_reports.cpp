@@ -15,18 +15,6 @@ namespace {
 
 const std::string kDegree = cp437("°");
 
-Line dateColumns(double jd, bool withYear, bool blankBeforeTime) {
-    const CalendarDate date = julianToCalendar(jd);
-    Line line = Line().x(1).f(13, 5, jd);
-    if (withYear) {
-        line.i(6, date.year);
-    }
-    line.x(1).a(3, date.monthName).i(3, date.day);
-    if (blankBeforeTime) line.x(1);
-    line.a(9, formatSexagesimal(date.hours, 3, 0, 2, 0, 9));
-    return line;
-}
-
 enum class Table { PlanetIllumination, MoonIllumination, Rotation };
 
 void writeColumnHeadings(Screen& screen, Table table) {

@@ -21,19 +21,6 @@ const std::string kAngleUnits = cp437("°  '  \"");
 
 bool isStar(std::int16_t code) { return code < 0; }
 
-// The columns every data line starts with: Julian Date, calendar date and time of day.
-Line dateColumns(double jd) {
-    const CalendarDate date = julianToCalendar(jd);
-    return Line()
-        .x(1)
-        .f(13, 5, jd)
-        .i(6, date.year)
-        .x(1)
-        .a(3, date.monthName)
-        .i(3, date.day)
-        .a(9, formatSexagesimal(date.hours, 3, 0, 2, 0, 9));
-}
-
 void writeHeadings(Screen& screen, Choice choice, const std::string& name, bool star) {
     switch (choice) {
         case Choice::Apparent:

@@ -336,8 +336,7 @@ void riseSetReport(Almanac& almanac) {
                         const double c = cosine(twilightSine[i], twilightDec[i]);
                         cosTwilight[i] = c;
                         std::string& text = day.morning[static_cast<std::size_t>(i)];
-                        const bool computed = std::fabs(cosH) > 1.0 ? std::fabs(c) <= 1.0 : std::fabs(c) <= 1.0;
-                        if (computed) {
+                        if (std::fabs(c) <= 1.0) {
                             const double m = localTransit - std::acos(c) / kTwoPi / twilightRate[i];
                             text = timeText((m - midnight) * 24.0);
                         } else if (std::fabs(cosH) > 1.0) {

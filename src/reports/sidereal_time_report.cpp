@@ -35,21 +35,13 @@ void siderealTimeReport(Almanac& almanac) {
 
     const std::int16_t level = almanac.session.accuracyLevel;
     for (int i = 1; i <= program.lineCount; ++i) {
-        const CalendarDate date = julianToCalendar(jd);
         const double jdHigh = std::trunc(jd);
         const double jdLow = jd - jdHigh;
         const double gmst = astro::greenwichSiderealTime(jdHigh, jdLow, 0, level);
         const double gast = astro::greenwichSiderealTime(jdHigh, jdLow, 1, level);
         // Local apparent sidereal time; its text reduces it into the day.
         const double last = program.longitude / 15.0 + gast;
-        screen.report(Line()
-                          .x(1)
-                          .f(13, 5, jd)
-                          .i(6, date.year)
-                          .x(1)
-                          .a(date.monthName)
-                          .i(3, date.day)
-                          .a(formatSexagesimal(date.hours, 3, 0, 2, 0, 9))
+        screen.report(dateColumns(jd)
                           .x(1)
                           .a(formatSexagesimal(gast, 3, 0, 2, 4, 14))
                           .x(1)

@@ -183,6 +183,16 @@ std::string formatDegMin(double degrees, int style, int width) {
     return std::string(static_cast<std::size_t>(width - 8), ' ') + columns;
 }
 
+Line dateColumns(double jd, bool withYear, bool blankBeforeTime) {
+    const CalendarDate date = julianToCalendar(jd);
+    Line line = Line().x(1).f(13, 5, jd);
+    if (withYear) line.i(6, date.year);
+    line.x(1).a(3, date.monthName).i(3, date.day);
+    if (blankBeforeTime) line.x(1);
+    line.a(9, formatSexagesimal(date.hours, 3, 0, 2, 0, 9));
+    return line;
+}
+
 LatLongText formatLatLong(double& longitude, double latitude) {
     if (longitude > 180.0) {
         longitude -= 360.0;

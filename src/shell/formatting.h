@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/line.h"
+
 namespace sx {
 
 // Calendar date and time of day of a Julian Date.
@@ -53,5 +55,10 @@ struct LatLongText {
 //             back; latitude (degrees, north positive)
 //   notes:    a value that shows as zero degrees and 00.0 minutes has no hemisphere letter.
 LatLongText formatLatLong(double& longitude, double latitude);
+
+// The columns that open a report's data line: 1X, the Julian Date F13.5, the year I6
+// (left out when withYear is false), 1X, the month name A3, the day I3, then (after a
+// blank when blankBeforeTime) the time of day hh mm ss in 9 columns.
+Line dateColumns(double jd, bool withYear = true, bool blankBeforeTime = false);
 
 }  // namespace sx
