@@ -31,7 +31,13 @@ private:
 // screen with its output file, the star window and the open catalogue file, and the caches of the astrometry (the last Earth position,
 // the last precession and nutation matrices).
 struct Almanac {
-    explicit Almanac(Console& console) : screen(console, session) {}
+    // An almanac for an edition that outlives it; the built-in 1994 almanac by default.
+    explicit Almanac(Console& console, const astro::Edition& edition = astro::builtinEdition())
+        : screen(console, session) {
+        caches.edition = &edition;
+        dateEntry.firstYearOfWindow = edition.firstYearOfWindow();
+        program.startDate = defaultStartDate(edition.year);
+    }
     Almanac(const Almanac&) = delete;
     Almanac& operator=(const Almanac&) = delete;
 

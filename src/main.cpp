@@ -1,50 +1,161 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "almanac.h"
+#include "astrometry/edition.h"
 #include "program.h"
+#include "shell/install_paths.h"
 #include "shell/menus.h"
 #include "shell/terminal_console.h"
 
 namespace {
 
+constexpr int kFirstYear = 1961;
+constexpr int kLastYear = 2058;
+constexpr int kBuiltinYear = 1994;
+const char* const kEditionsFolder = "editions";
+const char* const kEditionsFile = "DE405.SXE";
+
 void printUsage(std::FILE* to) {
     std::fputs(
-        "Usage: starcodexarium [--help] [--version]\n"
+        "Usage: starcodexarium [--year Y] [--editions] [--help] [--version]\n"
         "\n"
-        "An interactive astronomical almanac for the year 1994 in an 80 x 25 terminal.\n"
-        "Choose an activity with the function keys F1 to F10 of the main menu; F10 quits.\n"
+        "An interactive astronomical almanac in an 80 x 25 terminal, for 1994 unless a\n"
+        "year is given. Choose an activity with the function keys F1 to F10 of the main\n"
+        "menu; F10 quits.\n"
         "\n"
         "The initial values are read from the file SX.DFT in the current directory when it\n"
         "exists. When standard input is not a terminal, the program reads the bytes a\n"
         "terminal would send (F1 = ESC O P, F5 = ESC [ 1 5 ~, answers as lines) and ends\n"
         "as Quit does at the end of the input.\n"
         "\n"
-        "  --help     show this text and exit\n"
-        "  --version  show the version and exit\n",
+        "  --year Y    the almanac for the year Y, 1961 to 2058 (series fitted to JPL DE405;\n"
+        "              1994 is the built-in almanac fitted to DE200)\n"
+        "  --editions  list the editions with their ephemeris, span and delta T, and exit\n"
+        "  --help      show this text and exit\n"
+        "  --version   show the version and exit\n",
         to);
+}
+
+// Calendar date of a Julian Date at 0h, as "1993 Dec 15.0".
+std::string calendarText(double jd) {
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const long z = static_cast<long>(jd + 0.5);
+    const long a = z + 32044;
+    const long b = (4 * a + 3) / 146097;
+    const long c = a - 146097 * b / 4;
+    const long d = (4 * c + 3) / 1461;
+    const long e = c - 1461 * d / 4;
+    const long m = (5 * e + 2) / 153;
+    const long day = e - (153 * m + 2) / 5 + 1;
+    const long month = m + 3 - 12 * (m / 10);
+    const long year = 100 * b + d - 4800 + m / 10;
+    char text[64];
+    std::snprintf(text, sizeof text, "%4d %s %2d.0", static_cast<int>(year), kMonths[month - 1], static_cast<int>(day));
+    return text;
+}
+
+void printEdition(int year, const std::string& ephemeris, const sx::astro::SeriesSpan& span, double deltaT,
+                  bool predicted) {
+    std::printf("%4d  %-9s  %s - %s  %6.2f s  %s\n", year, ephemeris.c_str(), calendarText(span.firstDate).c_str(),
+                calendarText(span.lastDate).c_str(), deltaT, predicted ? "predicted" : "measured");
+}
+
+std::string editionsPath() { return sx::findShippedFile(kEditionsFolder, kEditionsFile); }
+
+int listEditions() {
+    const std::string path = editionsPath();
+    if (path.empty()) {
+        std::fprintf(stderr, "starcodexarium: edition file %s/%s not found beside the program or in its data folder\n",
+                     kEditionsFolder, kEditionsFile);
+        return 2;
+    }
+    const sx::astro::EditionLoad load = sx::astro::listEditions(path);
+    if (!load.error.empty()) {
+        std::fprintf(stderr, "starcodexarium: edition file %s %s\n", path.c_str(), load.error.c_str());
+        return 2;
+    }
+    std::printf("Year  Ephemeris  Span                             Delta T\n");
+    const sx::astro::Edition& builtin = sx::astro::builtinEdition();
+    bool builtinListed = false;
+    for (const sx::astro::EditionSummary& e : load.editions) {
+        if (!builtinListed && e.year > builtin.year) {
+            printEdition(builtin.year, builtin.ephemeris, builtin.span, builtin.deltaT, false);
+            builtinListed = true;
+        }
+        printEdition(e.year, e.ephemeris, e.span, e.deltaT, e.deltaTPredicted);
+    }
+    if (!builtinListed) printEdition(builtin.year, builtin.ephemeris, builtin.span, builtin.deltaT, false);
+    return 0;
+}
+
+// The year of --year: digits only, within the editions' years.
+bool parseYear(const char* text, int& year) {
+    if (text == nullptr || *text == '\0' || std::strlen(text) > 4) return false;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p < '0' || *p > '9') return false;
+    year = std::atoi(text);
+    return year >= kFirstYear && year <= kLastYear;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int year = kBuiltinYear;
+    bool editions = false;
     for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
+        const char* arg = argv[k];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             printUsage(stdout);
             return 0;
         }
-        if (std::strcmp(argv[k], "--version") == 0) {
+        if (std::strcmp(arg, "--version") == 0) {
             std::printf("starcodexarium %s\n", sx::programVersion().c_str());
             return 0;
         }
-        std::fprintf(stderr, "starcodexarium: unknown option '%s'\n", argv[k]);
+        if (std::strcmp(arg, "--editions") == 0) {
+            editions = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--year") == 0 || std::strncmp(arg, "--year=", 7) == 0) {
+            const char* value = arg[6] == '=' ? arg + 7 : (k + 1 < argc ? argv[++k] : nullptr);
+            if (!parseYear(value, year)) {
+                std::fprintf(stderr, "starcodexarium: --year takes a year from %d to %d, not '%s'\n", kFirstYear,
+                             kLastYear, value == nullptr ? "" : value);
+                return 2;
+            }
+            continue;
+        }
+        std::fprintf(stderr, "starcodexarium: unknown option '%s'\n", arg);
         printUsage(stderr);
         return 2;
     }
+    if (editions) return listEditions();
+
+    std::unique_ptr<sx::astro::Edition> loaded;
+    if (year != kBuiltinYear) {
+        const std::string path = editionsPath();
+        if (path.empty()) {
+            std::fprintf(stderr,
+                         "starcodexarium: edition file %s/%s not found beside the program or in its data folder\n",
+                         kEditionsFolder, kEditionsFile);
+            return 2;
+        }
+        sx::astro::EditionLoad load = sx::astro::loadEdition(path, year);
+        if (!load.error.empty()) {
+            std::fprintf(stderr, "starcodexarium: edition file %s %s\n", path.c_str(), load.error.c_str());
+            return 2;
+        }
+        loaded = std::move(load.edition);
+    }
     try {
         sx::TerminalConsole console;
-        sx::Almanac almanac(console);
+        sx::Almanac almanac(console, loaded ? *loaded : sx::astro::builtinEdition());
         return sx::runProgram(almanac);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "starcodexarium: %s\n", error.what());

@@ -68,14 +68,14 @@ void mainMenuLoop(Almanac& almanac) {
     for (;;) {
         const KeyPress key = screen.readKey();
         if (key.scanCode == scan::kAltF1) {
-            drawMainMenu(screen);
+            drawMainMenu(screen, almanac.caches.edition->year);
             screen.hideCursor();
             continue;
         }
         if (key.scanCode < scan::kF1 || key.scanCode > scan::kF10) continue;
         if (key.scanCode == scan::kF10) return;
         runActivity(almanac, key.scanCode);
-        drawMainMenu(screen);
+        drawMainMenu(screen, almanac.caches.edition->year);
     }
 }
 
@@ -84,7 +84,7 @@ void mainMenuLoop(Almanac& almanac) {
 int runProgram(Almanac& almanac, const std::string& settingsPath) {
     almanac.session.outputFileOpen = false;
     almanac.screen.hideCursor();
-    drawMainMenu(almanac.screen);
+    drawMainMenu(almanac.screen, almanac.caches.edition->year);
     loadSettingsFile(almanac.screen, almanac.program, settingsPath);
     try {
         mainMenuLoop(almanac);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "data/ephemeris_series.h"
 
 namespace sx::astro {
 
@@ -29,42 +28,42 @@ struct SubInterval {
     double t;
 };
 
-SubInterval subInterval(double jd) {
-    const double length = 2.0 * kSeriesSpan.halfSpan / kSubIntervals;  // 80 days
+SubInterval subInterval(const SeriesSpan& span, double jd) {
+    const double length = 2.0 * span.halfSpan / kSubIntervals;  // 80 days in 1994
     const double half = length / 2.0;
-    auto m = static_cast<int>(std::trunc((jd - kSeriesSpan.firstDate) / length));
+    auto m = static_cast<int>(std::trunc((jd - span.firstDate) / length));
     if (m > kSubIntervals - 1) m = kSubIntervals - 1;
     if (m < 0) m = 0;
-    const double centre = kSeriesSpan.firstDate + length * m + half;
+    const double centre = span.firstDate + length * m + half;
     return SubInterval{static_cast<std::size_t>(m), (jd - centre) / half};
 }
 
 }  // namespace
 
-EphemerisResult bodyEphemeris(double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
+EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
                               EarthPositionCache& earthCache, MessageSink& messages) {
     EphemerisResult result;
-    if (jd < kSeriesSpan.firstDate || std::isnan(jd)) {
+    if (jd < edition.span.firstDate || std::isnan(jd)) {
         result.status = 1;
         messages.message(" Julian Date before first allowed date.");
         return result;
     }
-    if (jd > kSeriesSpan.lastDate) {
+    if (jd > edition.span.lastDate) {
         result.status = 2;
         messages.message(" Julian Date after last allowed date.");
         return result;
     }
 
-    const double t = (jd - kSeriesSpan.middleDate) / kSeriesSpan.halfSpan;
+    const double t = (jd - edition.span.middleDate) / edition.span.halfSpan;
     if (body < 0 || body > 10) body = body::kSun;
-    const data::BodySeries& sun = data::kBodySeries[body::kSun];
+    const data::BodySeries& sun = edition.bodies[body::kSun];
 
     if (body == body::kSun) {
         if (origin != 1) result.position = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
         return result;
     }
 
-    const data::BodySeries& earth = data::kBodySeries[body::kEarth];
+    const data::BodySeries& earth = edition.bodies[body::kEarth];
     const bool earthCached = std::fabs(jd - earthCache.date) < 1e-8 && accuracyLevel >= earthCache.level;
     auto earthAt = [&](const SubInterval& s) {
         return evaluate(earth, s.index * static_cast<std::size_t>(earth.fullTerms), termCount(earth, accuracyLevel), s.t);
@@ -74,25 +73,25 @@ EphemerisResult bodyEphemeris(double jd, std::int16_t body, std::int16_t origin,
         if (earthCached) {
             result.position = earthCache.position;
         } else {
-            result.position = earthAt(subInterval(jd));
+            result.position = earthAt(subInterval(edition.span, jd));
             earthCache.date = jd;
             earthCache.position = result.position;
             earthCache.level = accuracyLevel;
         }
         if (origin == 0) {
-            const data::BodySeries& velocity = data::kEarthVelocitySeries;
+            const data::BodySeries& velocity = edition.earthVelocity;
             result.velocity = evaluate(velocity, 0, termCount(velocity, accuracyLevel), t);
         }
     } else if (body == body::kMoon) {
-        const data::BodySeries& moon = data::kBodySeries[body::kMoon];
-        const SubInterval s = subInterval(jd);
+        const data::BodySeries& moon = edition.bodies[body::kMoon];
+        const SubInterval s = subInterval(edition.span, jd);
         const Vector3 geocentric =
             evaluate(moon, s.index * static_cast<std::size_t>(moon.fullTerms), termCount(moon, accuracyLevel), s.t);
         // The Moon's own evaluation does not refresh the Earth cache.
         const Vector3 e = earthCached ? earthCache.position : earthAt(s);
         result.position = Vector3{geocentric.x + e.x, geocentric.y + e.y, geocentric.z + e.z};
     } else {
-        const data::BodySeries& planet = data::kBodySeries[static_cast<std::size_t>(body)];
+        const data::BodySeries& planet = edition.bodies[static_cast<std::size_t>(body)];
         result.position = evaluate(planet, 0, termCount(planet, accuracyLevel), t);
     }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "astrometry/chebyshev.h"
+#include "astrometry/edition.h"
 #include "astrometry/message_sink.h"
 #include "astrometry/vector.h"
 
@@ -23,16 +24,6 @@ constexpr std::int16_t kPluto = 9;
 constexpr std::int16_t kMoon = 10;
 }  // namespace body
 
-// The span the stored series cover, TDB Julian Dates: 1993 December 15.0 to 1995
-// January 19.0.
-struct SeriesSpan {
-    double lastDate = 2449736.5;
-    double firstDate = 2449336.5;
-    double middleDate = 2449536.5;
-    double halfSpan = 200.0;
-};
-inline constexpr SeriesSpan kSeriesSpan{};
-
 // The last Earth position evaluated, with its date and the accuracy level it was
 // evaluated at. A full-accuracy position serves a reduced request for the same instant,
 // never the other way round.
@@ -48,8 +39,9 @@ struct EphemerisResult {
     std::int16_t status = 0; // 0 success, 1 before the first date, 2 after the last date
 };
 
-// bodyEphemeris — position of a body from the stored series.
-//   given:    jd             TDB Julian Date, firstDate <= jd <= lastDate
+// bodyEphemeris — position of a body from the stored series of an edition.
+//   given:    edition        the series and their span
+//             jd             TDB Julian Date, firstDate <= jd <= lastDate of the span
 //             body           body number 0..10 (others are taken as the Sun)
 //             origin         0 barycentric; otherwise heliocentric (the Sun itself stays
 //                            barycentric, or is (0,0,0) for origin 1)
@@ -58,7 +50,7 @@ struct EphemerisResult {
 //             messages       where a refusal is written
 //   returned: position, the Earth's velocity for body 3 at origin 0, and a status;
 //             a date outside the span gives status 1 or 2, a message, and zero vectors
-EphemerisResult bodyEphemeris(double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
+EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
                               EarthPositionCache& earthCache, MessageSink& messages);
 
 }  // namespace sx::astro

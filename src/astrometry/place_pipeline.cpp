@@ -74,12 +74,12 @@ GeocentricPlace PlaceComputer::starAstrometricPlace(double jd, std::int16_t obse
 }
 
 bool PlaceComputer::observerAt(double tdb, std::int16_t observer, bool apparent, Observer& out) {
-    const EphemerisResult earth = bodyEphemeris(tdb, observer, 0, level_, caches_.earth, messages_);
+    const EphemerisResult earth = bodyEphemeris(*caches_.edition, tdb, observer, 0, level_, caches_.earth, messages_);
     if (earth.status != 0) return false;
     out.barycentric = earth.position;
     out.velocity = earth.velocity;
     if (apparent && level_ < 2) {
-        const EphemerisResult helio = bodyEphemeris(tdb, observer, 1, level_, caches_.earth, messages_);
+        const EphemerisResult helio = bodyEphemeris(*caches_.edition, tdb, observer, 1, level_, caches_.earth, messages_);
         if (helio.status != 0) return false;
         out.heliocentric = helio.position;
     }
@@ -98,7 +98,7 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     Observer earth;
     if (!observerAt(tdb, observer, apparent, earth)) return {};
 
-    EphemerisResult target = bodyEphemeris(tdb, body, 0, level_, caches_.earth, messages_);
+    EphemerisResult target = bodyEphemeris(*caches_.edition, tdb, body, 0, level_, caches_.earth, messages_);
     if (target.status != 0) return {};
     RelativeVector g = relativeVector(target.position, earth.barycentric);
     GeocentricPlace place;
@@ -108,7 +108,7 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     // when the light arrives.
     double t1 = tdb - g.lightTime;
     for (int pass = 0; pass < kMostLightTimePasses; ++pass) {
-        target = bodyEphemeris(t1, body, 0, level_, caches_.earth, messages_);
+        target = bodyEphemeris(*caches_.edition, t1, body, 0, level_, caches_.earth, messages_);
         if (target.status != 0) return {};
         g = relativeVector(target.position, earth.barycentric);
         const double t2 = tdb - g.lightTime;

@@ -8,8 +8,10 @@
 
 namespace sx::astro {
 
-// The caches that make repeated places for one instant cheap; they live for the run.
+// The edition every place is computed from, and the caches that make repeated places
+// for one instant cheap; they live for the run.
 struct AstrometryCaches {
+    const Edition* edition = &builtinEdition();
     EarthPositionCache earth;
     RotationCaches rotations;
 };

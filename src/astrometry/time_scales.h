@@ -2,8 +2,6 @@
 
 namespace sx::astro {
 
-// TDT minus UT, seconds: one constant for the whole almanac year.
-constexpr double kDeltaT = 59.36;
 constexpr double kSecondsPerDay = 86400.0;
 
 struct TdbOffset {
@@ -16,8 +14,5 @@ struct TdbOffset {
 //   given:    date  a TDT or TDB Julian Date (interchangeable here)
 //   returned: the difference in seconds (|difference| <= 0.00167873) and the shifted date
 TdbOffset tdbMinusTdt(double date);
-
-// TDT of a UT instant (Julian Dates), with the constant deltaT.
-inline double tdtOfUt(double ut) { return ut + kDeltaT / kSecondsPerDay; }
 
 }  // namespace sx::astro

@@ -1,11 +1,9 @@
 #include "catalog/change_catalog.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "shell/formatting.h"
+#include "shell/install_paths.h"
 #include "shell/menus.h"
 
 namespace sx {
@@ -23,20 +21,6 @@ std::string padded(std::string text, std::size_t width) {
 std::string withoutTrailingBlanks(const std::string& text) {
     const auto last = text.find_last_not_of(' ');
     return last == std::string::npos ? std::string{} : text.substr(0, last + 1);
-}
-
-bool isFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string programDirectory() {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    std::string path(buffer, static_cast<std::size_t>(n));
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
 }
 
 void errorBlock(Screen& screen, const Line& middle) {
@@ -95,15 +79,9 @@ std::string catalogueFileName(int catalogNumber) {
 }
 
 std::string locateCatalogue(const std::string& fileName) {
-    if (isFile(fileName)) return fileName;
-    const std::string home = programDirectory();
-    if (!home.empty()) {
-        for (const std::string& folder : {home + "/catalogs", home + "/../share/starcodexarium/catalogs"}) {
-            const std::string candidate = folder + "/" + fileName;
-            if (isFile(candidate)) return candidate;
-        }
-    }
-    return fileName;
+    if (isRegularFile(fileName)) return fileName;
+    const std::string shipped = findShippedFile("catalogs", fileName);
+    return shipped.empty() ? fileName : shipped;
 }
 
 void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {

@@ -158,7 +158,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, std::in
                                            astro::AstrometryCaches& caches, astro::MessageSink& messages) {
     PhysicalEphemeris out;
     auto heliocentric = [&](double when, std::int16_t which) {
-        return astro::bodyEphemeris(when, which, 1, accuracyLevel, caches.earth, messages);
+        return astro::bodyEphemeris(*caches.edition, when, which, 1, accuracyLevel, caches.earth, messages);
     };
     auto toDate = [&](const Vector3& v) {
         const Vector3 precessed = astro::precessVector(C::kJ2000, v, jd, accuracyLevel, caches.rotations.precession);

@@ -112,7 +112,7 @@ void navigationReport(Almanac& almanac) {
     const std::int16_t level = almanac.session.accuracyLevel;
     const double gast = astro::greenwichSiderealTime(jd, 0.0, 1, level);
     const double ghaAries = 15.0 * gast;
-    const double jdTdt = astro::tdtOfUt(jd);
+    const double jdTdt = almanac.caches.edition->tdtOfUt(jd);
 
     const int count = wholeList ? kNavigationListLength : 2;
     bool firstWasSun = false;

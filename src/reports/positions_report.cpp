@@ -79,7 +79,7 @@ bool writeDataLine(Almanac& almanac, Choice choice, std::int16_t code, double jd
         }
         case Choice::Heliocentric: {
             const astro::EphemerisResult e =
-                astro::bodyEphemeris(jd, code, 1, level, almanac.caches.earth, almanac.messages);
+                astro::bodyEphemeris(*almanac.caches.edition, jd, code, 1, level, almanac.caches.earth, almanac.messages);
             if (e.status != 0) return false;
             // To the mean equator and equinox of date, then about the x axis into the
             // mean ecliptic of date.
@@ -101,7 +101,7 @@ bool writeDataLine(Almanac& almanac, Choice choice, std::int16_t code, double jd
         }
         case Choice::Barycentric: {
             const astro::EphemerisResult e =
-                astro::bodyEphemeris(jd, code, 0, level, almanac.caches.earth, almanac.messages);
+                astro::bodyEphemeris(*almanac.caches.edition, jd, code, 0, level, almanac.caches.earth, almanac.messages);
             if (e.status != 0) return false;
             line.f(14, 7, e.position.x).f(14, 7, e.position.y).f(14, 7, e.position.z);
             break;

@@ -23,8 +23,8 @@ double dateEntryToJulian(double& entry, DateEntryState& state) {
         const auto yy = static_cast<std::int32_t>(e * 0.0001);
         const auto mm = static_cast<std::int32_t>(std::fmod(e, 10000.0) * 0.01);
         const auto dd = static_cast<std::int32_t>(std::fmod(e, 100.0));
-        std::int32_t year = 1900 + yy;
-        if (year < 1950) year += 100;
+        const std::int32_t first = state.firstYearOfWindow;
+        const std::int32_t year = first + ((yy - first) % 100 + 100) % 100;
         // Julian Day Number of the calendar date (Gregorian), integer arithmetic.
         const std::int32_t j0 =
             367 * year - (7 * (year + (mm + 9) / 12)) / 4 + (275 * mm) / 9 + dd + 1721013;

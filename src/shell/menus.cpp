@@ -35,13 +35,13 @@ std::string centred(std::string_view text, std::size_t width) {
 
 std::string programVersion() { return STARCODEXARIUM_VERSION; }
 
-void drawMainMenu(Screen& screen) {
+void drawMainMenu(Screen& screen, int year) {
     const std::array<std::string, 7> title = {
         cp437("╔══════════════════════════════════╗"),
         boxRow(kMakerName),
         boxRow(kMakerOffice),
         cp437("╟──────────────────────────────────╢"),
-        cp437("║ Starcodexarium for the year 1994 ║"),
+        cp437("║ Starcodexarium for the year ") + std::to_string(year) + cp437(" ║"),
         cp437("╚══════════════════════════════════╝"),
         centred("Version " + programVersion(), 36),
     };

@@ -11,7 +11,8 @@ std::string programVersion();
 
 // drawMainMenu — the seven lines of the title box, seven empty lines and the eleven lines
 // of the function-key menu: one full screen of 25 lines. The cursor is left alone.
-void drawMainMenu(Screen& screen);
+//   year  the almanac's year, named in the title box
+void drawMainMenu(Screen& screen, int year = 1994);
 
 // pausePrompt — lets the user read the screen before it moves on. An empty answer (blanks
 // and tabs at its end do not count) continues; any other answer is run as a command

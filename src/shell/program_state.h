@@ -14,6 +14,13 @@ struct ProgramState {
     std::int16_t timeZone = -6;   // hours, zone time minus UT
 };
 
+// The start date an almanac of `year` opens with: January 1 of the year, 0h, as yymmdd
+// (2027 gives 270101.0). The year 2000 has no such form (000101 is not a packed date),
+// so it opens with the Julian Date of that instant.
+constexpr double defaultStartDate(int year) {
+    return year == 2000 ? 2451544.5 : (year % 100) * 10000.0 + 101.0;
+}
+
 // Two run-wide switches.
 struct SessionState {
     std::int16_t accuracyLevel = 0;  // 1 full accuracy, 2 reduced; 0 behaves as 1

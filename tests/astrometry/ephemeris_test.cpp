@@ -20,7 +20,7 @@ struct Ephemeris {
     EarthPositionCache cache;
     RecordedMessages messages;
     EphemerisResult at(double jd, std::int16_t body, std::int16_t origin = 0, std::int16_t level = 1) {
-        return bodyEphemeris(jd, body, origin, level, cache, messages);
+        return bodyEphemeris(builtinEdition(), jd, body, origin, level, cache, messages);
     }
 };
 
@@ -203,8 +203,8 @@ TEST(TimeScales, TdbMinusTdtWorkedValuesAndBound) {
 }
 
 TEST(TimeScales, UtToTdtWithDeltaT) {
-    EXPECT_NEAR(tdtOfUt(2449353.5), 2449353.500687, 5e-7);
-    EXPECT_DOUBLE_EQ(tdtOfUt(2449353.5), 2449353.5 + 59.36 / 86400.0);
+    EXPECT_NEAR(builtinEdition().tdtOfUt(2449353.5), 2449353.500687, 5e-7);
+    EXPECT_DOUBLE_EQ(builtinEdition().tdtOfUt(2449353.5), 2449353.5 + 59.36 / 86400.0);
 }
 
 }  // namespace
