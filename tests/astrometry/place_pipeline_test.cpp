@@ -25,16 +25,16 @@ struct Pipeline {
     }
 };
 
-// ---- An apparent place computed independently, from DE200's own vectors ----------
+// ---- An apparent place computed independently, from the JPL ephemeris's own vectors --
 //
-// The vectors below are JPL DE200's, printed by tools/ephemeris/de200_vectors (casacore's
-// MeasJPL reading Debian's casacore-data-jpl-de200) for 1994 January 1, 0h TDT
-// (TDB 2449353.499999999534): the Earth's barycentric position and velocity, its
-// heliocentric position, and each body's barycentric position at the retarded instant of
-// the light-time solution found with DE200 itself. From them the test forms the apparent
-// place with the textbook formulas (Explanatory Supplement 1992, 3.2): gravitational
-// deflection, relativistic aberration, IAU 1976 precession (Lieske 1977) and the 1980
-// nutation. What remains between this and the almanac is the fit of its stored series.
+// The vectors below are JPL DE200's and DE405's, printed by tools/ephemeris/jpl_vectors
+// (casacore's MeasJPL reading Debian's casacore-data-jpl-de200 and -de405) for a TDT
+// instant: the Earth's barycentric position and velocity, its heliocentric position, and
+// each body's barycentric position at the retarded instant of the light-time solution
+// found with the ephemeris itself. From them the test forms the apparent place with the
+// textbook formulas (Explanatory Supplement 1992, 3.2): gravitational deflection,
+// relativistic aberration, IAU 1976 precession (Lieske 1977) and the 1980 nutation. What
+// remains between this and the almanac is the fit of its stored series.
 
 struct V {
     double x, y, z;
@@ -48,32 +48,46 @@ V rotX(V a, double t) { return {a.x, std::cos(t) * a.y + std::sin(t) * a.z, -std
 V rotY(V a, double t) { return {std::cos(t) * a.x - std::sin(t) * a.z, a.y, std::sin(t) * a.x + std::cos(t) * a.z}; }
 V rotZ(V a, double t) { return {std::cos(t) * a.x + std::sin(t) * a.y, -std::sin(t) * a.x + std::cos(t) * a.y, a.z}; }
 
-const double kTdb = 2449353.499999999534;
-const V kEarth{-0.1767470703809528, 0.89302475494748446, 0.38713833467097269};
-const V kEarthVelocity{-0.017200225485285003, -0.0029050844175116377, -0.0012592777917880885};
-const V kEarthHelio{-0.177879928406007, 0.88727545061533997, 0.38469691768609571};
-const V kMarsRetarded{0.20848642050744848, -1.2862540610219522, -0.59576576792420766};
-const V kMoonRetarded{-0.17861776195545553, 0.89463882401043882, 0.38759866046168284};
-const V kJupiterRetarded{-4.6751702204070806, -2.5969159965821413, -0.99923911815843536};
+// The observer's vectors at one TDB instant.
+struct EarthVectors {
+    double tdb;
+    V position, velocity, heliocentric;
+};
 
-RaDec independentApparentPlace(V bodyRetarded) {
+// DE200, 1994 January 1, 0h TDT.
+const EarthVectors kEarth1994{2449353.499999999534,
+                              {-0.1767470703809528, 0.89302475494748446, 0.38713833467097269},
+                              {-0.017200225485285003, -0.0029050844175116377, -0.0012592777917880885},
+                              {-0.177879928406007, 0.88727545061533997, 0.38469691768609571}};
+// DE405, 2027 March 20, 0h TDT.
+const EarthVectors kEarth2027{2461484.500000018161,
+                              {-0.99567007272567709, 0.015261142876406147, 0.0067020067940698237},
+                              {-0.00063858063328290911, -0.015832196515782195, -0.0068622907704432908},
+                              {-0.99537479324332445, 0.019502185854362579, 0.0084602034994962372}};
+// DE405, 1975 July 1, 0h TDT.
+const EarthVectors kEarth1975{2442594.500000001397,
+                              {0.15494189914906867, -0.92276233283642273, -0.40006445562962156},
+                              {0.016719486751297363, 0.0023725367957326744, 0.0010291326631409923},
+                              {0.157411031479534, -0.92150787616630436, -0.39958697603583271}};
+
+RaDec independentApparentPlace(const EarthVectors& earth, V bodyRetarded) {
     const double c = 173.1446333;  // AU/day
-    V p = sub(bodyRetarded, kEarth);
+    V p = sub(bodyRetarded, earth.position);
     const double distance = norm(p);
     V u = scale(p, 1.0 / distance);
     // Deflection by the Sun: 2 GM / (c^2 |E|), GM = 1.32712438e20 m^3/s^2.
-    const V q = add(p, kEarthHelio);
+    const V q = add(p, earth.heliocentric);
     const V qh = scale(q, 1.0 / norm(q));
-    const V e = scale(kEarthHelio, 1.0 / norm(kEarthHelio));
-    const double g1 = 2.0 * 1.32712438e20 / (299792458.0 * 299792458.0 * norm(kEarthHelio) * 149597870000.0);
+    const V e = scale(earth.heliocentric, 1.0 / norm(earth.heliocentric));
+    const double g1 = 2.0 * 1.32712438e20 / (299792458.0 * 299792458.0 * norm(earth.heliocentric) * 149597870000.0);
     u = add(u, scale(sub(scale(e, dot(u, qh)), scale(qh, dot(e, u))), g1 / (1.0 + dot(qh, e))));
     // Relativistic aberration.
-    const V v = scale(kEarthVelocity, 1.0 / c);
+    const V v = scale(earth.velocity, 1.0 / c);
     const double betaInverse = std::sqrt(1.0 - dot(v, v));
     const double pv = dot(u, v);
     u = scale(add(scale(u, betaInverse), scale(v, 1.0 + pv / (1.0 + betaInverse))), 1.0 / (1.0 + pv));
     // Precession from J2000.0 to the date (IAU 1976).
-    const double t = (kTdb - 2451545.0) / 36525.0;
+    const double t = (earth.tdb - 2451545.0) / 36525.0;
     const double as = 3.14159265358979323846 / 648000.0;
     const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * as;
     const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * as;
@@ -88,17 +102,36 @@ RaDec independentApparentPlace(V bodyRetarded) {
     return RaDec{ra, std::asin(u.z / norm(u)) * 180.0 / 3.14159265358979323846};
 }
 
-TEST(PlaceOfObject, ApparentPlacesAgreeWithDe200ItselfFarBelowThePrintedDigits) {
+TEST(PlaceOfObject, ApparentPlacesAgreeWithTheJplEphemerisFarBelowThePrintedDigits) {
+    const EditionLoad load = loadEdition(SX_SOURCE_DIR "/editions/DE405.SXE", 2027);
+    const EditionLoad load1975 = loadEdition(SX_SOURCE_DIR "/editions/DE405.SXE", 1975);
+    ASSERT_TRUE(load.edition && load1975.edition) << load.error << load1975.error;
     struct Case {
+        const Edition& edition;
+        const EarthVectors& earth;
+        double tdt;
         std::int16_t body;
         V retarded;
         const char* name;
     };
-    const Case cases[] = {{4, kMarsRetarded, "Mars"}, {10, kMoonRetarded, "Moon"}, {5, kJupiterRetarded, "Jupiter"}};
+    const Case cases[] = {
+        {builtinEdition(), kEarth1994, 2449353.5, 4, {0.20848642050744848, -1.2862540610219522, -0.59576576792420766}, "Mars 1994"},
+        {builtinEdition(), kEarth1994, 2449353.5, 10, {-0.17861776195545553, 0.89463882401043882, 0.38759866046168284}, "Moon 1994"},
+        {builtinEdition(), kEarth1994, 2449353.5, 5, {-4.6751702204070806, -2.5969159965821413, -0.99923911815843536}, "Jupiter 1994"},
+        {*load.edition, kEarth2027, 2461484.5, 4, {-1.5898001399015242, 0.4285999344216892, 0.23964192419291416}, "Mars 2027"},
+        {*load.edition, kEarth2027, 2461484.5, 10, {-0.99770821438550628, 0.016521802052087593, 0.0072208574412161762}, "Moon 2027"},
+        {*load.edition, kEarth2027, 2461484.5, 5, {-4.3649460917422518, 2.8128186134249509, 1.3119551552159909}, "Jupiter 2027"},
+        {*load.edition, kEarth2027, 2461484.5, 2, {-0.039995988427962682, -0.66694990291541356, -0.2974505760584692}, "Venus 2027"},
+        {*load1975.edition, kEarth1975, 2442594.5, 4, {1.3451082730735904, -0.27082969064546875, -0.16063095655330317}, "Mars 1975"},
+        {*load1975.edition, kEarth1975, 2442594.5, 10, {0.15763199865824312, -0.92278952850265028, -0.39984761176290456}, "Moon 1975"},
+        {*load1975.edition, kEarth1975, 2442594.5, 5, {4.868047963835207, 0.86379634995583354, 0.25164186222728158}, "Jupiter 1975"},
+        {*load1975.edition, kEarth1975, 2442594.5, 2, {-0.33324111069325868, -0.59729781737205656, -0.24763826517576171}, "Venus 1975"},
+    };
     for (const Case& c : cases) {
         Pipeline p;
-        const Place ours = p.at(2449353.5, c.body);
-        const RaDec reference = independentApparentPlace(c.retarded);
+        p.caches.edition = &c.edition;
+        const Place ours = p.at(c.tdt, c.body);
+        const RaDec reference = independentApparentPlace(c.earth, c.retarded);
         ASSERT_EQ(ours.status, 0);
         // The report prints 0.001 s of right ascension and 0.01" of declination; the fit
         // of the series (a metre or two for the Moon) stays ten times below.

@@ -44,8 +44,9 @@ std::string TempDirectory::read(const std::string& name) const {
 bool TempDirectory::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale,
-                      const std::vector<std::string>& arguments) {
+                      const std::vector<std::string>& arguments, const std::string& program) {
     const std::string inputPath = directory + "/.keys";
+    const std::string errorsPath = directory + "/.errors";
     {
         std::ofstream out(inputPath, std::ios::binary);
         out << input;
@@ -53,7 +54,7 @@ ProgramRun runProgram(const std::string& input, const std::string& directory, co
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
 
-    std::vector<std::string> argStrings = {SX_PROGRAM};
+    std::vector<std::string> argStrings = {program.empty() ? std::string(SX_PROGRAM) : program};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
@@ -71,6 +72,10 @@ ProgramRun runProgram(const std::string& input, const std::string& directory, co
         if (in < 0) _exit(126);
         ::dup2(in, STDIN_FILENO);
         ::dup2(pipeFds[1], STDOUT_FILENO);
+        const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errors < 0) _exit(126);
+        ::dup2(errors, STDERR_FILENO);
+        ::close(errors);
         ::close(in);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
@@ -104,6 +109,13 @@ ProgramRun runProgram(const std::string& input, const std::string& directory, co
     ::waitpid(child, &status, 0);
     run.exitStatus = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
     std::remove(inputPath.c_str());
+    {
+        std::ifstream errors(errorsPath, std::ios::binary);
+        std::ostringstream text;
+        text << errors.rdbuf();
+        run.errors = text.str();
+    }
+    std::remove(errorsPath.c_str());
     return run;
 }
 

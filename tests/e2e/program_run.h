@@ -25,14 +25,16 @@ private:
 
 struct ProgramRun {
     std::string screen;  // everything the program wrote to its standard output
+    std::string errors;  // everything it wrote to its standard error
     int exitStatus = -1;
 };
 
 // Runs the program in `directory` with `input` as its standard input (a file, not a
 // terminal), the given locale, and the given arguments. A run that does not end within
-// a minute is killed and reported as exit status -1.
+// a minute is killed and reported as exit status -1. `program` replaces the built program
+// (a copy of it elsewhere, beside other data files).
 ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale = "C",
-                      const std::vector<std::string>& arguments = {});
+                      const std::vector<std::string>& arguments = {}, const std::string& program = {});
 
 // Key bytes as a terminal of the xterm family sends them.
 namespace key {

@@ -29,6 +29,26 @@ TEST(DateEntry, CalendarDatesAndTimesOfDay) {
     }
 }
 
+// An almanac of year Y reads two-digit years in the window Y-44..Y+55.
+TEST(DateEntry, TwoDigitYearsAreReadInTheAlmanacsCentury) {
+    struct Case {
+        int firstYear;
+        double entry;
+        int year;
+    };
+    const Case cases[] = {
+        {1950, 500101.0, 1950}, {1950, 491231.0, 2049}, {1950, 940101.0, 1994},  // 1994: 1950..2049
+        {1983, 270315.0, 2027}, {1983, 830101.0, 1983}, {1983, 821231.0, 2082},  // 2027: 1983..2082
+        {1917, 170101.0, 1917}, {1917, 161231.0, 2016}, {2014, 140101.0, 2014}, {2014, 991231.0, 2099},  // 1961, 2058
+    };
+    for (const Case& c : cases) {
+        DateEntryState state;
+        state.firstYearOfWindow = c.firstYear;
+        double entry = c.entry;
+        EXPECT_EQ(julianToCalendar(dateEntryToJulian(entry, state)).year, c.year) << c.firstYear << " " << c.entry;
+    }
+}
+
 TEST(DateEntry, TwoDigitYearsBelowFiftyAreOfThe2000s) {
     DateEntryState state;
     double entry = 491231.0;

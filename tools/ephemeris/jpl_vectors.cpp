@@ -1,10 +1,14 @@
-// Prints the DE200 vectors from which a test computes apparent places independently of
-// the stored series: for a TDT instant, the TDB instant, the Earth's barycentric position
-// and velocity and its heliocentric position, and for each body its barycentric position
-// at the retarded instant of the light-time solution (solved here with DE200 itself),
-// with the Sun's barycentric position at that instant.
-//
-// Usage: de200_vectors JD_TDT BODY...   (bodies by the almanac's numbers; 10 the Moon)
+// Prints the JPL vectors from which tests check the almanac independently of its stored
+// series.
+//   jpl_vectors DE200|DE405 JD_TDT BODY...
+//     for a TDT instant: the TDB instant, the Earth's barycentric position and velocity
+//     and its heliocentric position, and for each body its barycentric position at the
+//     retarded instant of the light-time solution (solved here with the ephemeris itself),
+//     with the Sun's barycentric position at that instant (bodies by the almanac's
+//     numbers; 10 the Moon)
+//   jpl_vectors DE200|DE405 --barycentric JD_TDB
+//     the barycentric positions of the eleven bodies and the Earth's velocity at a TDB
+//     instant, as the Barycentric report tabulates them
 // Run with HOME holding a .casarc that names casacore's data (see regenerate.sh).
 
 #include <casacore/casa/Arrays/Vector.h>
@@ -16,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "astrometry/time_scales.h"
 
@@ -23,11 +28,13 @@ namespace {
 
 using Vec6 = std::array<double, 6>;
 
+casacore::MeasJPL::Files gFile = casacore::MeasJPL::DE200;  // set once from the command line
+
 Vec6 jpl(casacore::MeasJPL::Types type, double jd) {
     const double mjd = jd - 2400000.5;
     const double day = std::floor(mjd);
     casacore::Vector<casacore::Double> v(6);
-    if (!casacore::MeasJPL::get(v, casacore::MeasJPL::DE200, type, casacore::MVEpoch(day, mjd - day))) std::exit(1);
+    if (!casacore::MeasJPL::get(v, gFile, type, casacore::MVEpoch(day, mjd - day))) std::exit(1);
     return Vec6{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
@@ -41,7 +48,7 @@ Vec6 body(int number, double jd) {
     Vec6 v = jpl(types[number], jd);
     if (number == 10) {
         casacore::Double emrat = 0.0;
-        casacore::MeasJPL::getConst(emrat, casacore::MeasJPL::DE200, "EMRAT");
+        casacore::MeasJPL::getConst(emrat, gFile, "EMRAT");
         const Vec6 e = jpl(casacore::MeasJPL::EARTH, jd);
         const double scale = 1.0 + 1.0 / (1.0 + emrat);
         for (int k = 0; k < 3; ++k) v[k] = e[k] + (v[k] - e[k]) / scale;
@@ -52,9 +59,23 @@ Vec6 body(int number, double jd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: de200_vectors JD_TDT BODY...\n");
+    if (argc < 4 || (std::strcmp(argv[1], "DE200") != 0 && std::strcmp(argv[1], "DE405") != 0)) {
+        std::fprintf(stderr, "usage: jpl_vectors DE200|DE405 JD_TDT BODY...\n"
+                             "       jpl_vectors DE200|DE405 --barycentric JD_TDB\n");
         return 2;
+    }
+    gFile = std::strcmp(argv[1], "DE405") == 0 ? casacore::MeasJPL::DE405 : casacore::MeasJPL::DE200;
+    ++argv;
+    --argc;
+    if (std::strcmp(argv[1], "--barycentric") == 0) {
+        const double tdb = std::atof(argv[2]);
+        for (int number = 0; number <= 10; ++number) {
+            const Vec6 p = body(number, tdb);
+            std::printf("{%d, %.10f, {%.12f, %.12f, %.12f}},\n", number, tdb, p[0], p[1], p[2]);
+        }
+        const Vec6 e = jpl(casacore::MeasJPL::EARTH, tdb);
+        std::printf("velocity {%.10f, {%.12f, %.12f, %.12f}},\n", tdb, e[3], e[4], e[5]);
+        return 0;
     }
     const double jd = std::atof(argv[1]);
     const double tdb = jd + sx::astro::tdbMinusTdt(jd).difference / 86400.0;

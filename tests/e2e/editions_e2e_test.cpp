@@ -1,0 +1,160 @@
+// The almanac of other years: --year, --editions, the default start date and the window
+// of two-digit years, and an editions file that is missing or damaged.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+
+namespace sx::test {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The report rows of a run that start with a Julian Date.
+std::vector<std::string> rowsStartingWith(const std::string& screen, const std::string& start) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) rows.push_back(line);
+    return rows;
+}
+
+TEST(EditionsE2E, TheAlmanacOf2027OpensOnItsFirstDayAndReadsItsOwnCentury) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram(key::F1 + key::F7 + key::F1 + key::F1 + "270315.0\n" + key::F7 + key::F5 +
+                                          "\n" + key::F10,
+                                      dir.path(), "C.UTF-8", {"--year", "2027"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(contains(run.screen, "║ Starcodexarium for the year 2027 ║"));
+    EXPECT_FALSE(contains(run.screen, "1994"));
+    EXPECT_TRUE(contains(run.screen, "║ F1 Date               │  270101.000000 ║"));
+    // 27 is 2027 in the window 1983..2082.
+    EXPECT_EQ(rowsStartingWith(run.screen, "2461479.50000  2027 Mar 15").size(), 1u);
+}
+
+TEST(EditionsE2E, TheSettingsFileStillChoosesTheStartDate) {
+    TempDirectory dir;
+    dir.write("SX.DFT",
+              "Start date           750701.00000\n"
+              "Latitude                 40.0\n"
+              "Longitude               -90.0\n"
+              "Interval                  1.0\n"
+              "Lines                   5\n"
+              "Time zone               -6\n");
+    const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path(), "C.UTF-8", {"--year=1975"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(contains(run.screen, "║ Starcodexarium for the year 1975 ║"));
+    EXPECT_TRUE(contains(run.screen, "║ F1 Date               │  750701.000000 ║"));
+}
+
+TEST(EditionsE2E, DatesOutsideTheEditionsSpanAreRefused) {
+    TempDirectory dir;
+    // 2026 December 14 is the day before the span of 2027; 50 is 2050 in its window.
+    for (const auto& [date, message] : std::vector<std::pair<std::string, std::string>>{
+             {"261214.0", "\nJulian Date before first allowed date.\n"},
+             {"500101.0", "\nJulian Date after last allowed date.\n"}}) {
+        const ProgramRun run = runProgram(key::F1 + key::F1 + date + "\n" + key::F7 + key::F3 + key::F1 + "MARS\n\n" +
+                                              key::F10,
+                                          dir.path(), "C", {"--year", "2027"});
+        EXPECT_TRUE(contains(run.screen, message)) << date;
+        EXPECT_TRUE(rowsStartingWith(run.screen, "24").empty()) << date;
+    }
+}
+
+// Barycentric coordinates of JPL DE405 itself (tools/ephemeris/jpl_vectors DE405
+// --barycentric) a moment before and at the first sub-interval boundary of 2027, where
+// the Earth and Moon series change.
+TEST(EditionsE2E, BarycentricCoordinatesAgreeWithDe405ToThePrintedDigits) {
+    struct Body {
+        const char* name;
+        double before[3];
+        double at[3];
+    };
+    const Body bodies[] = {
+        {"SUN", {-0.000370054934, -0.004294106049, -0.001779402580}, {-0.000370054430, -0.004294105698, -0.001779402440}},
+        {"MARS", {-1.524223571707, 0.591474207252, 0.312581747522}, {-1.524224083268, 0.591473147119, 0.312581275049}},
+        {"JUPITER", {-4.297186428726, 2.892582897480, 1.344494580304}, {-4.297186887479, 2.892582368926, 1.344494364920}},
+        {"SATURN", {9.009738435200, 2.546550131255, 0.663781704346}, {9.009738249979, 2.546550622689, 0.663781915309}},
+        {"MOON", {-0.951080950849, 0.247547613566, 0.107328257700}, {-0.951081413957, 0.247546120604, 0.107327615929}},
+    };
+    std::string keys = key::F1 + key::F1 + "2461469.4999\n" + key::F4 + "0.0001\n" + key::F5 + "2\n" + key::F7;
+    for (const Body& b : bodies) keys += key::F3 + key::F4 + b.name + "\n\n";
+    keys += key::F10;
+    TempDirectory dir;
+    const ProgramRun run = runProgram(keys, dir.path(), "C", {"--year", "2027"});
+    const auto before = rowsStartingWith(run.screen, "2461469.49990");
+    const auto at = rowsStartingWith(run.screen, "2461469.50000");
+    ASSERT_EQ(before.size(), 5u);
+    ASSERT_EQ(at.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+        for (const auto& [row, reference] : {std::pair{before[k], bodies[k].before}, std::pair{at[k], bodies[k].at}}) {
+            std::istringstream fields(row.substr(36));
+            double printed[3];
+            fields >> printed[0] >> printed[1] >> printed[2];
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_LE(std::fabs(printed[axis] - reference[axis]), 0.5e-7 + 1e-9) << bodies[k].name << " " << row;
+        }
+    }
+}
+
+TEST(EditionsE2E, YearsWithoutAnEditionAreAUsageError) {
+    TempDirectory dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--year", "1960"}, {"--year", "2059"}, {"--year", "abc"}, {"--year"}, {"--year=19945"}}) {
+        const ProgramRun run = runProgram(key::F10, dir.path(), "C", args);
+        EXPECT_EQ(run.exitStatus, 2) << args.back();
+        EXPECT_EQ(run.screen, "") << args.back();
+        EXPECT_TRUE(contains(run.errors, "--year takes a year from 1961 to 2058")) << args.back();
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << args.back();
+    }
+}
+
+TEST(EditionsE2E, TheEditionsAreListedWithTheirEphemerisSpanAndDeltaT) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram("", dir.path(), "C", {"--editions"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(std::count(run.screen.begin(), run.screen.end(), '\n'), 99);
+    EXPECT_TRUE(contains(run.screen, "1961  DE405      1960 Dec 15.0 - 1962 Jan 19.0   33.80 s  measured\n"));
+    EXPECT_TRUE(contains(run.screen, "1994  DE200      1993 Dec 15.0 - 1995 Jan 19.0   59.36 s  measured\n"));
+    EXPECT_TRUE(contains(run.screen, "2027  DE405      2026 Dec 15.0 - 2028 Jan 19.0   69.19 s  predicted\n"));
+}
+
+// A copy of the program beside an editions folder of the test's making.
+TEST(EditionsE2E, AMissingOrDamagedEditionsFileStopsTheRunWithItsName) {
+    TempDirectory dir;
+    const std::string program = dir.file("starcodexarium");
+    std::filesystem::copy_file(SX_PROGRAM, program);
+    ProgramRun run = runProgram(key::F10, dir.path(), "C", {"--year", "2027"}, program);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.errors,
+              "starcodexarium: edition file editions/DE405.SXE not found beside the program or in its data folder\n");
+
+    std::filesystem::create_directory(dir.file("editions"));
+    std::string bytes;
+    {
+        std::ifstream in(SX_SOURCE_DIR "/editions/DE405.SXE", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bytes.resize(bytes.size() - 8);
+    dir.write("editions/DE405.SXE", bytes);
+    run = runProgram(key::F10, dir.path(), "C", {"--year", "2027"}, program);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.errors, "starcodexarium: edition file " + dir.file("editions/DE405.SXE") +
+                              " is truncated (series missing)\n");
+    EXPECT_EQ(run.screen, "");
+    // The built-in 1994 almanac needs no file.
+    run = runProgram(key::F10, dir.path(), "C", {}, program);
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+}  // namespace
+}  // namespace sx::test
