@@ -65,7 +65,7 @@ void BM_BodyEphemerisEarth(benchmark::State& state) {
     astro::EarthPositionCache cache;
     Quiet quiet;
     Instants instants;
-    for (auto _ : state) benchmark::DoNotOptimize(astro::bodyEphemeris(instants.next(), 3, 0, 1, cache, quiet));
+    for (auto _ : state) benchmark::DoNotOptimize(astro::bodyEphemeris(astro::builtinEdition(), instants.next(), 3, 0, 1, cache, quiet));
 }
 
 void BM_Nutation106(benchmark::State& state) {
@@ -114,7 +114,10 @@ void BM_PhysicalJupiter(benchmark::State& state) {
 }
 
 // The whole program: start, the menu, F10, as a separate process with piped input.
+// The program from start to the menu and F10; with the argument 1, the almanac of 2027
+// (its edition loaded from the editions file).
 void BM_ProgramStartToQuit(benchmark::State& state) {
+    const bool edition = state.range(0) == 1;
     for (auto _ : state) {
         int in[2];
         if (::pipe(in) != 0) state.SkipWithError("pipe");
@@ -124,7 +127,11 @@ void BM_ProgramStartToQuit(benchmark::State& state) {
             ::close(in[1]);
             const int null = ::open("/dev/null", 1);
             ::dup2(null, 1);
-            ::execl(SX_PROGRAM, SX_PROGRAM, static_cast<char*>(nullptr));
+            if (edition) {
+                ::execl(SX_PROGRAM, SX_PROGRAM, "--year", "2027", static_cast<char*>(nullptr));
+            } else {
+                ::execl(SX_PROGRAM, SX_PROGRAM, static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         ::close(in[0]);
@@ -134,6 +141,11 @@ void BM_ProgramStartToQuit(benchmark::State& state) {
         int status = 0;
         ::waitpid(child, &status, 0);
     }
+}
+
+// Reading and checking the 2027 edition from the shipped editions file.
+void BM_LoadEdition2027(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(astro::loadEdition(SX_EDITIONS, 2027));
 }
 
 // Peers.
@@ -187,7 +199,8 @@ BENCHMARK(BM_Nutation4);
 BENCHMARK(BM_NavigationAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RiseSetSun399Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicalJupiter);
-BENCHMARK(BM_ProgramStartToQuit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramStartToQuit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadEdition2027)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibnovaMars);
 BENCHMARK(BM_LibnovaMoon);
 BENCHMARK(BM_ErfaAtci13Sirius);
