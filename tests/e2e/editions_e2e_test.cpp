@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/independent_place.h"
+#include "astrometry/sidereal_time.h"
 #include "e2e/program_run.h"
 
 namespace sx::test {
@@ -154,6 +158,69 @@ TEST(EditionsE2E, AMissingOrDamagedEditionsFileStopsTheRunWithItsName) {
     // The built-in 1994 almanac needs no file.
     run = runProgram(key::F10, dir.path(), "C", {}, program);
     EXPECT_EQ(run.exitStatus, 0);
+}
+
+}  // namespace
+}  // namespace sx::test
+
+namespace sx::test {
+namespace {
+
+// "ddd mm.m" or "n dd mm.m" of the Navigation report, in degrees.
+double degreesOf(const std::string& field) {
+    std::string text = field;
+    double sign = 1.0;
+    for (char& c : text) {
+        if (c == 's' || c == '-') sign = -1.0;
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') c = ' ';
+    }
+    std::istringstream in(text);
+    double degrees = 0.0, minutes = 0.0;
+    in >> degrees >> minutes;
+    return sign * (degrees + minutes / 60.0);
+}
+
+// GHA and declination of the Navigation report against an apparent place formed
+// independently from DE405's own vectors (tests/astrometry/independent_place.h) at the
+// report's TDT instant, UT + the edition's delta T, with the Greenwich apparent sidereal
+// time of the UT instant.
+TEST(EditionsE2E, NavigationAgreesWithAnIndependentPlaceAtTheEditionsDeltaT) {
+    using namespace astro::independent;
+    struct Case {
+        int year;
+        double deltaT;  // the edition's
+        const EarthVectors& earth;
+        const char* name;
+        V retarded;
+    };
+    const Case cases[] = {
+        {2027, 69.19, kEarth2027, "MARS", {-1.5898001399015242, 0.4285999344216892, 0.23964192419291416}},
+        {2027, 69.19, kEarth2027, "MOON", {-0.99770821438550628, 0.016521802052087593, 0.0072208574412161762}},
+        {2027, 69.19, kEarth2027, "JUPITER", {-4.3649460917422518, 2.8128186134249509, 1.3119551552159909}},
+        {1975, 45.97, kEarth1975, "MOON", {0.15763199865824312, -0.92278952850265028, -0.39984761176290456}},
+        {1975, 45.97, kEarth1975, "VENUS", {-0.33324111069325868, -0.59729781737205656, -0.24763826517576171}},
+    };
+    for (const Case& c : cases) {
+        const double tdt = c.year == 2027 ? 2461484.5 : 2442594.5;
+        const double ut = tdt - c.deltaT / 86400.0;
+        char date[32];
+        std::snprintf(date, sizeof date, "%.9f", ut);
+        TempDirectory dir;
+        const ProgramRun run = runProgram(key::F1 + key::F1 + date + "\n" + key::F7 + key::F7 + c.name + "\n\n" + key::F10,
+                                          dir.path(), "C", {"--year", std::to_string(c.year)});
+        std::string row;
+        std::istringstream lines(run.screen);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(c.name, 0) == 0 && line.size() > 30) row = line;
+        ASSERT_FALSE(row.empty()) << c.name << " " << c.year << "\n" << run.screen;
+        const astro::RaDec reference = independentApparentPlace(c.earth, c.retarded);
+        const double high = std::trunc(ut);
+        double gha = 15.0 * (astro::greenwichSiderealTime(high, ut - high, 1, 1) - reference.ra);
+        gha = std::fmod(gha + 720.0, 360.0);
+        // The report prints 0.1'; the rounding and the fit leave at most half of it.
+        EXPECT_NEAR(degreesOf(row.substr(9, 10)) * 60.0, gha * 60.0, 0.051) << c.name << " " << c.year << ": " << row;
+        EXPECT_NEAR(degreesOf(row.substr(20, 10)) * 60.0, reference.dec * 60.0, 0.051) << c.name << " " << c.year << ": " << row;
+    }
 }
 
 }  // namespace
