@@ -1,25 +1,35 @@
-# make run   builds the program and starts it
-# make test  builds the program and runs every test, also under AddressSanitizer and
+# make run   builds the program with its catalogues and editions, and starts it in the
+#            working folder RUN_DIR (build/run unless given), where SX.DFT and output
+#            files live; ARGS are passed on, e.g. make run ARGS="--year 2027"
+# make test  builds everything and runs every test, then again under AddressSanitizer and
 #            UndefinedBehaviorSanitizer
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+RUN_DIR ?= build/run
+ARGS ?=
 
-.PHONY: all run test build build-asan deps clean
+.PHONY: all run test configure build build-program build-asan deps clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build build -j $(JOBS)
+
+build-program: configure
+	cmake --build build -j $(JOBS) --target starcodexarium
 
 build-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSTARCODEXARIUM_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 
-run: build
-	./build/starcodexarium
+run: build-program
+	@mkdir -p "$(RUN_DIR)"
+	cd "$(RUN_DIR)" && "$(CURDIR)/build/starcodexarium" $(ARGS)
 
 test: build build-asan
 	ctest --test-dir build --output-on-failure -j $(JOBS)

@@ -22,7 +22,7 @@ const char* const kEditionsFile = "DE405.SXE";
 
 void printUsage(std::FILE* to) {
     std::fputs(
-        "Usage: starcodexarium [--year Y] [--editions] [--help] [--version]\n"
+        "Usage: starcodexarium [--year Y] [--utf8-file] [--editions] [--help] [--version]\n"
         "\n"
         "An interactive astronomical almanac in an 80 x 25 terminal, for 1994 unless a\n"
         "year is given. Choose an activity with the function keys F1 to F10 of the main\n"
@@ -35,6 +35,7 @@ void printUsage(std::FILE* to) {
         "\n"
         "  --year Y    the almanac for the year Y, 1961 to 2058 (series fitted to JPL DE405;\n"
         "              1994 is the built-in almanac fitted to DE200)\n"
+        "  --utf8-file write the output file in UTF-8 (code page 437 unless given)\n"
         "  --editions  list the editions with their ephemeris, span and delta T, and exit\n"
         "  --help      show this text and exit\n"
         "  --version   show the version and exit\n",
@@ -108,6 +109,7 @@ bool parseYear(const char* text, int& year) {
 int main(int argc, char** argv) {
     int year = kBuiltinYear;
     bool editions = false;
+    bool utf8File = false;
     for (int k = 1; k < argc; ++k) {
         const char* arg = argv[k];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -117,6 +119,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(arg, "--version") == 0) {
             std::printf("starcodexarium %s\n", sx::programVersion().c_str());
             return 0;
+        }
+        if (std::strcmp(arg, "--utf8-file") == 0) {
+            utf8File = true;
+            continue;
         }
         if (std::strcmp(arg, "--editions") == 0) {
             editions = true;
@@ -156,6 +162,7 @@ int main(int argc, char** argv) {
     try {
         sx::TerminalConsole console;
         sx::Almanac almanac(console, loaded ? *loaded : sx::astro::builtinEdition());
+        almanac.screen.outputFile().setUtf8(utf8File);
         return sx::runProgram(almanac);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "starcodexarium: %s\n", error.what());

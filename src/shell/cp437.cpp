@@ -64,7 +64,82 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// The VT100 line-drawing character of a box-drawing code point, double lines drawn as
+// single ones; 0 for others.
+char vt100LineCharacter(char32_t cp) {
+    switch (cp) {
+        case 0x2500: case 0x2550: return 'q';
+        case 0x2502: case 0x2551: return 'x';
+        case 0x250C: case 0x2552: case 0x2553: case 0x2554: return 'l';
+        case 0x2510: case 0x2555: case 0x2556: case 0x2557: return 'k';
+        case 0x2514: case 0x2558: case 0x2559: case 0x255A: return 'm';
+        case 0x2518: case 0x255B: case 0x255C: case 0x255D: return 'j';
+        case 0x251C: case 0x255E: case 0x255F: case 0x2560: return 't';
+        case 0x2524: case 0x2561: case 0x2562: case 0x2563: return 'u';
+        case 0x252C: case 0x2564: case 0x2565: case 0x2566: return 'w';
+        case 0x2534: case 0x2567: case 0x2568: case 0x2569: return 'v';
+        case 0x253C: case 0x256A: case 0x256B: case 0x256C: return 'n';
+        case 0x00B0: return 'f';
+        case 0x00B1: return 'g';
+        default: return 0;
+    }
+}
+
+// Plain ASCII for a code point: the lines, the base letter of an accented Latin letter.
+std::string_view asciiOf(char32_t cp) {
+    switch (vt100LineCharacter(cp)) {
+        case 'q': return "-";
+        case 'x': return "|";
+        case 'f': return "o";
+        case 'g': return "+-";
+        case 0: break;
+        default: return "+";
+    }
+    // Latin-1 letters U+00C0..U+00FF by their base letter.
+    static constexpr std::string_view kLatin1 = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    if (cp >= 0xC0 && cp <= 0xFF) return kLatin1.substr(cp - 0xC0, 1);
+    switch (cp) {
+        case 0x192: return "f";
+        case 0xDF: return "s";
+        case 0xA0: return " ";
+        default: return "?";
+    }
+}
+
 }  // namespace
+
+std::string narrowFromCp437(std::string_view text, const LineDrawing& drawing) {
+    std::string out;
+    out.reserve(text.size());
+    bool inAlternate = false;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        char terminalChar = 0;
+        std::string_view plain;
+        if (b < 0x80) {
+            plain = std::string_view(&ch, 1);
+        } else {
+            const char32_t cp = data::kCp437UpperHalf[b - 0x80u];
+            const char vt100 = vt100LineCharacter(cp);
+            if (vt100 != 0 && !drawing.enter.empty()) {
+                for (std::size_t k = 0; k + 1 < drawing.acsc.size(); k += 2)
+                    if (drawing.acsc[k] == vt100) terminalChar = drawing.acsc[k + 1];
+            }
+            if (terminalChar == 0) plain = asciiOf(cp);
+        }
+        if (terminalChar != 0) {
+            if (!inAlternate) out += drawing.enter;
+            inAlternate = true;
+            out += terminalChar;
+        } else {
+            if (inAlternate) out += drawing.exit;
+            inAlternate = false;
+            out += plain;
+        }
+    }
+    if (inAlternate) out += drawing.exit;
+    return out;
+}
 
 std::string cp437(std::string_view utf8) {
     std::string out;

@@ -17,4 +17,20 @@ std::string cp437(std::string_view utf8);
 // 0x80 pass unchanged.
 std::string utf8FromCp437(std::string_view text);
 
+// How a terminal whose locale is not UTF-8 draws the boxes: with its alternate character
+// set as terminfo describes it (acsc, entered with smacs and left with rmacs), or, where
+// there is none, in plain ASCII.
+struct LineDrawing {
+    std::string enter;  // smacs; empty: plain ASCII
+    std::string exit;   // rmacs
+    std::string acsc;   // pairs of a VT100 line-drawing character and the terminal's own
+};
+
+// Converts code page 437 text for such a terminal: ASCII passes unchanged; lines, corners
+// and crossings, double or single, become the terminal's line-drawing characters or
+// '-', '|' and '+'; the degree sign its own or 'o', the plus-minus sign its own or "+-";
+// accented letters their base letter, and everything else '?'. No byte of 0x80 and above
+// reaches the terminal, so none can be taken for a control sequence.
+std::string narrowFromCp437(std::string_view text, const LineDrawing& drawing);
+
 }  // namespace sx

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/cp437.h"
+
 namespace sx {
 
 namespace {
@@ -74,17 +76,22 @@ OutputFile::Result OutputFile::writeLine(std::string_view line) {
     std::string record;
     record.reserve(line.size() + 2);
     if (needsLineBreak_) record += kLineEnd;
-    record += line;
+    record += utf8_ ? utf8FromCp437(line) : std::string(line);
     record += kLineEnd;
+    // Where the file ended before this line: a write that fails half-way is cut back to
+    // it, so that the file never keeps a fragment of a line (which a later append would
+    // turn into a corrupt line in the middle of the file).
+    const off_t before = ::lseek(fd_, 0, SEEK_END);
     const char* data = record.data();
     std::size_t left = record.size();
     while (left > 0) {
         const ssize_t n = ::write(fd_, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failure(errno);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            if (before >= 0 && left < record.size()) (void)::ftruncate(fd_, before);
+            return failure(error);
         }
-        if (n == 0) return failure(EIO);
         data += n;
         left -= static_cast<std::size_t>(n);
     }

@@ -33,11 +33,16 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
 
+    // Lines are composed in code page 437 and written so; with UTF-8 on, they are
+    // translated to UTF-8 on their way into the file.
+    void setUtf8(bool on) { utf8_ = on; }
+
 private:
     Result openWith(const std::string& path, int flags);
 
     int fd_ = -1;
     bool needsLineBreak_ = false;  // the existing last line had no line end
+    bool utf8_ = false;
 };
 
 }  // namespace sx

@@ -159,6 +159,9 @@ TerminalConsole::TerminalConsole() {
         restoreState.outFd = STDOUT_FILENO;
         copyCapability(cursorNormal_, restoreState.cursorNormal, restoreState.cursorNormalLength);
         copyCapability(cursorInvisible_, restoreState.cursorInvisible, restoreState.cursorInvisibleLength);
+        // The terminal's line-drawing set where it describes one; a pipe gets plain ASCII.
+        if (!caps.enterAlternate.empty() && !caps.exitAlternate.empty() && !caps.alternateChars.empty())
+            lineDrawing_ = LineDrawing{caps.enterAlternate, caps.exitAlternate, caps.alternateChars};
     }
     decoder_ = KeyDecoder(std::move(caps.keys));
 
@@ -222,7 +225,7 @@ void TerminalConsole::write(std::string_view text) {
     if (translateToUtf8_) {
         pending_ += utf8FromCp437(text);
     } else {
-        pending_ += text;
+        pending_ += narrowFromCp437(text, lineDrawing_);
     }
 }
 

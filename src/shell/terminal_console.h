@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/console.h"
+#include "shell/cp437.h"
 #include "shell/keys.h"
 
 namespace sx {
@@ -54,6 +55,7 @@ private:
     bool inputIsTerminal_ = false;
     bool outputIsTerminal_ = false;
     bool translateToUtf8_ = false;
+    LineDrawing lineDrawing_;  // for a terminal whose locale is not UTF-8
     bool cursorHidden_ = false;
     std::string cursorInvisible_;
     std::string cursorNormal_;

@@ -28,6 +28,9 @@ TerminalCapabilities loadTerminalCapabilities(int fd) {
     caps.known = true;
     caps.cursorInvisible = stringCapability("civis");
     caps.cursorNormal = stringCapability("cnorm");
+    caps.enterAlternate = stringCapability("smacs");
+    caps.exitAlternate = stringCapability("rmacs");
+    caps.alternateChars = stringCapability("acsc");
     for (int n = 1; n <= 12; ++n) {
         const std::string name = "kf" + std::to_string(n);
         const std::string bytes = stringCapability(name.c_str());

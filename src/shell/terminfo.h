@@ -13,6 +13,9 @@ struct TerminalCapabilities {
     bool known = false;              // a description was found
     std::string cursorInvisible;     // civis
     std::string cursorNormal;        // cnorm
+    std::string enterAlternate;      // smacs: the line-drawing character set
+    std::string exitAlternate;       // rmacs
+    std::string alternateChars;      // acsc: VT100 line-drawing characters and the terminal's
     std::vector<std::pair<std::string, KeyPress>> keys;  // kf1..kf12, kf49 (Alt+F1)
 };
 

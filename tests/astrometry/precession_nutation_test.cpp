@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@ struct Term {
     double psi, psiRate, eps, epsRate;
 };
 
-// The published series as the shared data file gives it, in its own (ERFA) order.
+// The published series as the data file gives it, in its own (ERFA) order.
 std::vector<Term> publishedSeries() {
-    std::ifstream in(SX_SHARED_DATA "/nut80_iau1980.csv");
+    const std::string path = SX_DATA_DIR "/nut80_iau1980.csv";
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot open the published series " + path);
     std::vector<Term> terms;
     std::string line;
     std::getline(in, line);  // header

@@ -38,9 +38,9 @@ TEST(EditionsE2E, TheAlmanacOf2027OpensOnItsFirstDayAndReadsItsOwnCentury) {
                                           "\n" + key::F10,
                                       dir.path(), "C.UTF-8", {"--year", "2027"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_TRUE(contains(run.screen, "║ Starcodexarium for the year 2027 ║"));
+    EXPECT_TRUE(contains(run.terminal, "║ Starcodexarium for the year 2027 ║"));
     EXPECT_FALSE(contains(run.screen, "1994"));
-    EXPECT_TRUE(contains(run.screen, "║ F1 Date               │  270101.000000 ║"));
+    EXPECT_TRUE(contains(run.terminal, "║ F1 Date               │  270101.000000 ║"));
     // 27 is 2027 in the window 1983..2082.
     EXPECT_EQ(rowsStartingWith(run.screen, "2461479.50000  2027 Mar 15").size(), 1u);
 }
@@ -56,8 +56,8 @@ TEST(EditionsE2E, TheSettingsFileStillChoosesTheStartDate) {
               "Time zone               -6\n");
     const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path(), "C.UTF-8", {"--year=1975"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_TRUE(contains(run.screen, "║ Starcodexarium for the year 1975 ║"));
-    EXPECT_TRUE(contains(run.screen, "║ F1 Date               │  750701.000000 ║"));
+    EXPECT_TRUE(contains(run.terminal, "║ Starcodexarium for the year 1975 ║"));
+    EXPECT_TRUE(contains(run.terminal, "║ F1 Date               │  750701.000000 ║"));
 }
 
 TEST(EditionsE2E, DatesOutsideTheEditionsSpanAreRefused) {

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "shell/cp437.h"
+
 namespace sx::test {
 
 TempDirectory::TempDirectory() {
@@ -102,13 +104,14 @@ ProgramRun runProgram(const std::string& input, const std::string& directory, co
         const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        run.screen.append(buffer, static_cast<std::size_t>(n));
+        run.terminal.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     run.exitStatus = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
     std::remove(inputPath.c_str());
+    run.screen = locale.find("UTF-8") != std::string::npos ? cp437(run.terminal) : run.terminal;
     {
         std::ifstream errors(errorsPath, std::ios::binary);
         std::ostringstream text;

@@ -24,16 +24,21 @@ private:
 };
 
 struct ProgramRun {
-    std::string screen;  // everything the program wrote to its standard output
+    std::string terminal;  // everything the program wrote to its standard output
+    // The same in code page 437, as the program composes its screens: under a UTF-8
+    // locale the terminal's text converted back, which gives the program's bytes exactly;
+    // under another locale what the terminal received.
+    std::string screen;
     std::string errors;  // everything it wrote to its standard error
     int exitStatus = -1;
 };
 
 // Runs the program in `directory` with `input` as its standard input (a file, not a
-// terminal), the given locale, and the given arguments. A run that does not end within
+// terminal), the given locale (UTF-8 unless told, as on most terminals), and the given
+// arguments. A run that does not end within
 // a minute is killed and reported as exit status -1. `program` replaces the built program
 // (a copy of it elsewhere, beside other data files).
-ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale = "C",
+ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale = "C.UTF-8",
                       const std::vector<std::string>& arguments = {}, const std::string& program = {});
 
 // Key bytes as a terminal of the xterm family sends them.

@@ -258,7 +258,19 @@ TEST(ProgramE2E, AUtf8TerminalSeesTheBoxCharactersInUnicode) {
     const ProgramRun run = runProgram(key::F10, dir.path(), "C.UTF-8");
     std::string expected;
     for (const auto& row : menuScreen()) expected += row + "\n";
-    EXPECT_EQ(run.screen.substr(0, expected.size()), expected);
+    EXPECT_EQ(run.terminal.substr(0, expected.size()), expected);
+}
+
+// Under any other locale no byte above 0x7F reaches the terminal: a pipe, or a terminal
+// without line-drawing characters, gets the boxes in ASCII.
+TEST(ProgramE2E, OtherLocalesSeeTheBoxesInAscii) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path(), "C");
+    for (const char* row : {"                      +----------------------------------+\n",
+                            "                      | Starcodexarium for the year 1994 |\n",
+                            "                  | F1 Date               |  940101.000000 |\n"})
+        EXPECT_NE(run.terminal.find(row), std::string::npos) << row;
+    for (unsigned char c : run.terminal) EXPECT_LT(c, 0x80);
 }
 
 TEST(ProgramE2E, HelpAndVersionAnswerAndExit) {

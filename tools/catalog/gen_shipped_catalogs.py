@@ -22,7 +22,7 @@
 
 tools/catalog/make_catalogs.sh turns them into the .CAT files with sxcatalog.
 
-Sources (../shared/data): Yale Bright Star Catalogue (Hoffleit & Warren 1991) and FK5
+Sources (data/): Yale Bright Star Catalogue (Hoffleit & Warren 1991) and FK5
 (Fricke et al. 1988) via CDS, Strasbourg; aa_star.cat (Debian astronomical-almanac,
 GPL-2); ICRF2 (Fey et al. 2015, IERS TN 35; public domain, USNO); OpenNGC by Mattia
 Verga (CC-BY-SA-4.0).

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Regenerates the shipped catalogue files catalogs/STAR1.CAT, RADIO1.CAT and MESSIER.CAT
-# from the public catalogues of the shared data folder, with the same catalogue maker
+# from the public catalogues in data/, with the same catalogue maker
 # users have (sxcatalog). Usage, from anywhere:  tools/catalog/make_catalogs.sh [DATA]
 set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
-data=${1:-$top/../shared/data}
+data=${1:-$top/data}
 cd "$top"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target sxcatalog -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
