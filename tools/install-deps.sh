@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes sure what building and testing need is there. Without arguments: a C++20
 # compiler, CMake and make, GoogleTest, the ncurses terminal library, and tmux and ps for
-# the test that drives the program in a real terminal. With arguments: those Debian
+# the test that drives the program in a real terminal, and man for the test of the
+# installation. With arguments: those Debian
 # packages (the ephemeris fit, the fuzzers and the benchmarks name theirs).
 #
 # Where apt is the package manager (Debian and its derivatives), missing packages are
@@ -9,7 +10,7 @@
 # what is missing is named, with a non-zero exit status.
 #   usage: tools/install-deps.sh [PACKAGE...]
 set -eu
-default_packages="g++ cmake make libgtest-dev libncurses-dev tmux procps"
+default_packages="g++ cmake make libgtest-dev libncurses-dev tmux procps man-db"
 
 if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
   if [ "$#" -gt 0 ]; then packages="$*"; else packages="$default_packages"; fi

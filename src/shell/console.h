@@ -21,9 +21,9 @@ public:
     // Waits for one key press; nothing is echoed. Throws EndOfInput.
     virtual KeyPress readKey() = 0;
 
-    // Reads one answer line in the terminal's line mode (with echo, Backspace works) and
-    // returns its first maxLength bytes without the line end; *tooLong tells whether more
-    // was typed. When the input is not a terminal the answer is written behind its prompt,
+    // Reads one answer line, echoed, with Backspace and Ctrl-U and without the sequences
+    // of function and arrow keys, and returns its first maxLength bytes without the line
+    // end; *tooLong tells whether more was typed. The cursor is visible while it waits. When the input is not a terminal the answer is written behind its prompt,
     // as a terminal would have echoed it. Throws EndOfInput.
     virtual std::string readAnswer(std::size_t maxLength, bool* tooLong = nullptr) = 0;
 

@@ -158,26 +158,6 @@ std::optional<std::string> collectSequence(ByteReader& in, int second, int timeo
 
 }  // namespace
 
-std::optional<std::string> readLineBytes(ByteReader& in, std::size_t maxLength, bool& tooLong) {
-    std::string line;
-    tooLong = false;
-    bool gotAny = false;
-    for (;;) {
-        const int c = in.next(-1);
-        if (c < 0) break;
-        gotAny = true;
-        if (c == '\n') break;
-        if (line.size() < maxLength) {
-            line += static_cast<char>(c);
-        } else if (c != '\r') {
-            tooLong = true;
-        }
-    }
-    if (!gotAny) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
 KeyPress KeyDecoder::decode(const std::string& sequence) const {
     for (const auto& [bytes, key] : terminalKeys_) {
         if (bytes == sequence) return key;
@@ -220,7 +200,10 @@ std::optional<KeyPress> KeyDecoder::read(ByteReader& in, int escapeTimeoutMs) co
     const int first = in.next(-1);
     if (first == ByteReader::kEnd || first == ByteReader::kTimeout) return std::nullopt;
     if (first != 0x1B) return plainKey(first);
+    return readAfterEscape(in, escapeTimeoutMs);
+}
 
+KeyPress KeyDecoder::readAfterEscape(ByteReader& in, int escapeTimeoutMs) const {
     const KeyPress esc{0x1B, scan::kEsc};
     const int second = in.next(escapeTimeoutMs);
     if (second < 0) return esc;  // a lone Esc: nothing followed in time
@@ -240,6 +223,67 @@ std::optional<KeyPress> KeyDecoder::read(ByteReader& in, int escapeTimeoutMs) co
     const auto sequence = collectSequence(in, second, escapeTimeoutMs);
     if (!sequence) return KeyPress{};
     return decode(*sequence);
+}
+
+std::optional<std::string> readAnswerLine(ByteReader& in, const KeyDecoder& keys, std::size_t maxLength,
+                                          bool& tooLong, const LineEditing& how) {
+    std::string line;
+    std::size_t overflow = 0;  // characters typed beyond maxLength
+    bool gotAny = false;
+    auto echo = [&](std::string_view text) {
+        if (how.terminal && how.echo) how.echo(text);
+    };
+    auto erase = [&] {
+        if (overflow > 0) {
+            --overflow;
+        } else if (!line.empty()) {
+            unsigned char last = 0;
+            do {
+                last = static_cast<unsigned char>(line.back());
+                line.pop_back();
+            } while (how.utf8 && (last & 0xC0) == 0x80 && !line.empty());
+        } else {
+            return false;
+        }
+        echo("\b \b");
+        return true;
+    };
+    for (;;) {
+        const int c = in.next(-1);
+        if (c < 0) break;
+        gotAny = true;
+        if (c == 0x1B) {
+            keys.readAfterEscape(in, how.escapeTimeoutMs);  // a key's sequence, not text
+            continue;
+        }
+        if (c == '\n' || (how.terminal && c == '\r')) break;
+        if (c == 0x7F || c == 0x08) {
+            erase();
+            continue;
+        }
+        if (c == 0x15) {  // Ctrl-U
+            while (erase()) {
+            }
+            continue;
+        }
+        if (how.terminal && c == 0x04) {  // Ctrl-D: the end of input on an empty line
+            if (line.empty() && overflow == 0) return std::nullopt;
+            continue;
+        }
+        if (how.terminal && c < 0x20 && c != '\t') continue;
+        if (line.size() < maxLength) {
+            line += static_cast<char>(c);
+        } else if (c != '\r') {
+            ++overflow;
+        }
+        const char ch = static_cast<char>(c);
+        echo(std::string_view(&ch, 1));
+    }
+    if (!gotAny) return std::nullopt;
+    echo("\n");
+    if (!how.terminal && !line.empty() && line.back() == '\r') line.pop_back();
+    tooLong = overflow > 0;
+    return line;
 }
 
 }  // namespace sx

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,9 +61,6 @@ public:
     virtual int next(int timeoutMs) = 0;
 };
 
-// Reads one line: its first maxLength bytes without the line end (LF or CR LF); tooLong
-// tells whether the line was longer. Returns nothing when the input had ended before it.
-std::optional<std::string> readLineBytes(ByteReader& in, std::size_t maxLength, bool& tooLong);
 
 // Turns the byte sequences that terminals send into key presses. It knows the sequences
 // of xterm and its descendants, the Linux console, rxvt, tmux and screen, and takes a
@@ -77,11 +76,36 @@ public:
     // Returns nothing at the end of input.
     std::optional<KeyPress> read(ByteReader& in, int escapeTimeoutMs) const;
 
+    // The key whose sequence began with an Esc byte already read: the rest of the
+    // sequence is consumed. A lone Esc gives the Esc key.
+    KeyPress readAfterEscape(ByteReader& in, int escapeTimeoutMs) const;
+
     // The key of one complete sequence (starting with ESC), or an unbound key (0, 0).
     KeyPress decode(const std::string& sequence) const;
 
 private:
     std::vector<std::pair<std::string, KeyPress>> terminalKeys_;
 };
+
+// How an answer line is read.
+struct LineEditing {
+    // A terminal in raw mode: Enter (CR or LF) ends the line, Ctrl-D on an empty line
+    // ends the input, other control characters are dropped, and what is typed is echoed.
+    // Otherwise (a pipe or a file) a line ends at LF, a CR before it is dropped, and
+    // bytes are kept as they come.
+    bool terminal = false;
+    bool utf8 = false;          // Backspace erases a whole UTF-8 character
+    int escapeTimeoutMs = -1;   // see KeyDecoder::read
+    std::function<void(std::string_view)> echo;  // the terminal's echo; may be empty
+};
+
+// readAnswerLine — one answer line with the editing a line prompt offers: Backspace
+// erases the last character, Ctrl-U the whole line, and the sequences of function keys,
+// arrows and other keys are consumed and dropped, so that no escape byte ever becomes
+// part of an answer.
+//   returned: the first maxLength bytes of the line without its end; tooLong tells
+//             whether more was typed; nothing when the input had ended before the line
+std::optional<std::string> readAnswerLine(ByteReader& in, const KeyDecoder& keys, std::size_t maxLength,
+                                          bool& tooLong, const LineEditing& how);
 
 }  // namespace sx

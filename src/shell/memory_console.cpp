@@ -10,7 +10,7 @@ KeyPress MemoryConsole::readKey() {
 
 std::string MemoryConsole::readAnswer(std::size_t maxLength, bool* tooLong) {
     bool more = false;
-    const auto answer = readLineBytes(reader_, maxLength, more);
+    const auto answer = readAnswerLine(reader_, decoder_, maxLength, more, LineEditing{});
     if (!answer) throw EndOfInput{};
     if (tooLong != nullptr) *tooLong = more;
     output_ += *answer;

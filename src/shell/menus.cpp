@@ -81,6 +81,11 @@ void pausePrompt(Screen& screen) {
         screen.show("Command contains a NUL character; not run.");
         return;
     }
+    if (command.find('\x1b') != std::string::npos) {
+        // A key's sequence is not a command, whatever reached the line.
+        screen.show("Command contains an escape character; not run.");
+        return;
+    }
     if (screen.runCommand(command) < 0) screen.show("The command could not be run.");
 }
 

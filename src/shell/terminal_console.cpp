@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <string>
 
 #include "shell/cp437.h"
 #include "shell/terminfo.h"
@@ -33,6 +35,7 @@ struct TerminalRestore {
     termios line{};       // line mode: canonical input with echo
     termios key{};        // key mode: raw input, signals still delivered
     volatile sig_atomic_t keyMode = 0;
+    volatile sig_atomic_t windowChanged = 0;  // SIGWINCH arrived
     volatile sig_atomic_t cursorHidden = 0;
     int outFd = -1;       // terminal for the cursor strings, or -1
     char cursorNormal[64] = {};
@@ -89,6 +92,8 @@ extern "C" void onStopSignal(int) {
     errno = savedErrno;
 }
 
+extern "C" void onWindowChange(int) { restoreState.windowChanged = 1; }
+
 void copyCapability(const std::string& from, char (&to)[64], std::size_t& length) {
     length = std::min(from.size(), sizeof to);
     std::memcpy(to, from.data(), length);
@@ -104,6 +109,10 @@ void installSignalHandlers() {
         action.sa_handler = s == SIGTSTP ? onStopSignal : onTerminatingSignal;
         sigaction(s, &action, nullptr);
     }
+    // A changed window size interrupts the wait for a key (no SA_RESTART), so that the
+    // size can be checked at once.
+    action.sa_handler = onWindowChange;
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
 }  // namespace
@@ -117,7 +126,10 @@ int TerminalConsole::FdReader::next(int timeoutMs) {
             const int ready = ::poll(&p, 1, timeoutMs);
             if (ready == 0) return kTimeout;
             if (ready < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR) {
+                    if (interrupted) interrupted();
+                    continue;
+                }
                 ended_ = true;
                 return kEnd;
             }
@@ -128,7 +140,10 @@ int TerminalConsole::FdReader::next(int timeoutMs) {
             end_ = static_cast<std::size_t>(n);
             return buffer_[begin_++];
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            if (interrupted) interrupted();
+            continue;
+        }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd_, POLLIN, 0};
             ::poll(&p, 1, timeoutMs >= 0 ? timeoutMs : -1);
@@ -178,6 +193,29 @@ TerminalConsole::TerminalConsole() {
         enterLineMode();
     }
     installSignalHandlers();
+    if (outputIsTerminal_) {
+        reader_.interrupted = [this] {
+            if (restoreState.windowChanged == 0) return;
+            restoreState.windowChanged = 0;
+            noteSmallWindow();
+            flush();
+        };
+        noteSmallWindow();
+    }
+}
+
+void TerminalConsole::noteSmallWindow() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+    if (size.ws_col >= kScreenColumns && size.ws_row >= kScreenRows) {
+        notedColumns_ = notedRows_ = 0;
+        return;
+    }
+    if (size.ws_col == notedColumns_ && size.ws_row == notedRows_) return;
+    notedColumns_ = size.ws_col;
+    notedRows_ = size.ws_row;
+    pending_ += "Note: the screens need a terminal of 80 x 25; this one is " + std::to_string(size.ws_col) + " x " +
+                std::to_string(size.ws_row) + ".\n";
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -209,9 +247,24 @@ KeyPress TerminalConsole::readKey() {
 }
 
 std::string TerminalConsole::readAnswer(std::size_t maxLength, bool* tooLong) {
+    // Typing wants a visible cursor, even where the screen hides it otherwise.
+    const bool hidden = cursorHidden_ && outputIsTerminal_;
+    if (hidden) pending_ += cursorNormal_;
     flush();
+    LineEditing how;
+    how.utf8 = translateToUtf8_;
+    if (inputIsTerminal_) {
+        // The line is edited here, not by the terminal, so that the sequences of function
+        // and arrow keys are dropped instead of echoed into the answer.
+        how.terminal = true;
+        how.escapeTimeoutMs = kEscapeTimeoutMs;
+        how.echo = [this](std::string_view text) { writeAll(STDOUT_FILENO, text.data(), text.size()); };
+        enterKeyMode();
+    }
     bool more = false;
-    const auto answer = readLineBytes(reader_, maxLength, more);
+    const auto answer = readAnswerLine(reader_, decoder_, maxLength, more, how);
+    if (inputIsTerminal_) enterLineMode();
+    if (hidden) pending_ += cursorInvisible_;
     if (!answer) throw EndOfInput{};
     if (tooLong != nullptr) *tooLong = more;
     if (!inputIsTerminal_) {
@@ -230,6 +283,10 @@ void TerminalConsole::write(std::string_view text) {
 }
 
 void TerminalConsole::flush() {
+    if (restoreState.windowChanged != 0 && outputIsTerminal_) {
+        restoreState.windowChanged = 0;
+        noteSmallWindow();
+    }
     if (pending_.empty()) return;
     writeAll(STDOUT_FILENO, pending_.data(), pending_.size());
     pending_.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "shell/console.h"
@@ -12,10 +13,10 @@ namespace sx {
 
 // The console on the process's standard input and output.
 //
-// When standard input is a terminal, keys are read in raw mode (no echo, no line
-// buffering) and answers in the terminal's own line mode, so that the line editing of
-// the terminal (Backspace) works; the terminal is restored on every way out, signals
-// included. When standard input is a pipe or a file, the same bytes a terminal would
+// When standard input is a terminal, keys and answers are read in raw mode (no line
+// buffering); an answer is echoed and edited here (Backspace, Ctrl-U), and the sequences
+// of function and arrow keys typed at a prompt are dropped. The terminal is restored on
+// every way out, signals included. When standard input is a pipe or a file, the same bytes a terminal would
 // send are read, terminal modes are left alone, and each answer is written behind its
 // prompt so that a scripted run reads like the screen.
 class TerminalConsole final : public Console {
@@ -40,6 +41,7 @@ private:
     public:
         explicit FdReader(int fd) : fd_(fd) {}
         int next(int timeoutMs) override;
+        std::function<void()> interrupted;  // called when a signal interrupts the wait
 
     private:
         int fd_;
@@ -49,6 +51,9 @@ private:
         bool ended_ = false;
     };
 
+    // A one-line note when the terminal is smaller than the screens (80 x 25), once for
+    // each new size.
+    void noteSmallWindow();
     void enterKeyMode();
     void enterLineMode();
 
@@ -62,6 +67,10 @@ private:
     KeyDecoder decoder_;
     FdReader reader_{0};
     std::string pending_;  // screen text not yet written
+    unsigned short notedColumns_ = 0;  // the size of the last note; 0 when large enough
+    unsigned short notedRows_ = 0;
+    static constexpr unsigned short kScreenColumns = 80;
+    static constexpr unsigned short kScreenRows = 25;
 };
 
 }  // namespace sx

@@ -286,5 +286,22 @@ TEST(ProgramE2E, HelpAndVersionAnswerAndExit) {
     EXPECT_EQ(wrong.screen, "");
 }
 
+// Function keys typed at a prompt are dropped: "MA", F5, "RS" is MARS, and F10 with
+// Enter at the pause prompt continues without running anything.
+TEST(ProgramE2E, FunctionKeysAtAPromptAreNotPartOfTheAnswer) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram(key::F3 + key::F1 + "MA" + key::F5 + "RS\n" + key::F10 + "\n" + key::F5 +
+                                          key::F3 + "\n" + key::F10,
+                                      dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.screen.find("Enter object name: MARS\n"), std::string::npos);
+    EXPECT_NE(run.screen.find("Apparent Places of MARS"), std::string::npos);
+    EXPECT_EQ(run.screen.find("not found"), std::string::npos);
+    EXPECT_EQ(run.errors, "");
+    // Both pauses were answered with an empty line, and the run went on to the Sidereal
+    // Time report and its own pause.
+    EXPECT_NE(run.screen.find("Greenwich Sidereal Times"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sx::test

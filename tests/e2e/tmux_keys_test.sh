@@ -1,8 +1,9 @@
 #!/bin/sh
 # Drives the program in a real terminal: tmux gives it a pseudo-terminal of 80 x 25,
 # presses F1, F7 and F10 as a terminal sends them, and reads the screen back. This proves
-# the raw-mode key decoding and the restoring of the terminal, which the piped runs of
-# the other tests do not touch.
+# the raw-mode key decoding, the line editing at prompts, the cursor, the note on a
+# small window and the restoring of the terminal, which the piped runs of the other
+# tests do not touch.
 #   usage: tmux_keys_test.sh PROGRAM
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -47,11 +48,25 @@ wait_for "* * Initial Values * *" || fail "F1 did not open the Initial Values sc
 wait_for "940101.000000" || fail "the Initial Values screen lacks the default start date"
 tmux -L "$socket" send-keys -t sx F2
 wait_for "Enter latitude" || fail "F2 on the Initial Values screen did not ask for the latitude"
-tmux -L "$socket" send-keys -t sx "51.5" Enter
+# F3 typed into the answer is dropped, Backspace edits.
+tmux -L "$socket" send-keys -t sx "5" F3 "1.7" BSpace "5" Enter
 wait_for "+51.50" || fail "the new latitude is not shown"
 tmux -L "$socket" send-keys -t sx F7
 # The menu again, below the Initial Values screen.
 wait_for "F9 │ Change Catalog" || fail "F7 did not return to the menu"
+[ "$(tmux -L "$socket" display -p -t sx '#{cursor_flag}')" = "0" ] || fail "the cursor shows at the menu"
+# The pause prompt asks for typing: the cursor shows there; F10 and Enter run nothing.
+tmux -L "$socket" send-keys -t sx F5
+wait_for "Pause - Please enter" || fail "the Sidereal Time report did not pause"
+sleep 0.2
+[ "$(tmux -L "$socket" display -p -t sx '#{cursor_flag}')" = "1" ] || fail "the cursor is hidden at the pause prompt"
+tmux -L "$socket" send-keys -t sx F10 Enter
+wait_for "F9 │ Change Catalog" || fail "the menu did not come back after the pause"
+tmux -L "$socket" capture-pane -p -t sx | grep -q "not found" && fail "F10 at the pause prompt ran a command"
+# A window made smaller than the screens gets a note.
+tmux -L "$socket" resize-window -t sx -x 80 -y 22
+wait_for "need a terminal of 80 x 25; this one is 80 x 22." || fail "no note after the window shrank"
+tmux -L "$socket" resize-window -t sx -x 80 -y 25
 tmux -L "$socket" send-keys -t sx F10
 wait_for "Stop - Program terminated." || fail "F10 did not end the program"
 wait_for "exit status 0" || fail "the program did not exit with status 0"
@@ -63,10 +78,13 @@ echo "$screen" | grep -qx "echo" || fail "the terminal was left without echo"
 # Ctrl-C while the program waits for a key: the terminal gets its modes and cursor back.
 # (The shell traps the interrupt so that it lives on to report what the program left.)
 tmux -L "$socket" kill-session -t sx >/dev/null 2>&1
-tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 25 \
+# It starts in a window of 80 x 24, which gets the note.
+tmux -L "$socket" -f /dev/null new-session -d -s sx -x 80 -y 24 \
   "trap 'echo interrupted' INT; env LC_ALL=C TERM=screen '$program'; echo \"exit status \$?\"; stty -a | tr ' ' '\n' | grep -x -e icanon -e -icanon -e echo -e -echo; echo modes-reported; sleep 30" \
   || fail "tmux could not start a second time"
 wait_for "F10" || fail "the main menu did not appear in the second run"
+tmux -L "$socket" capture-pane -p -S -50 -t sx | grep -qF "Note: the screens need a terminal of 80 x 25; this one is 80 x 24." ||
+  fail "no note on the 80 x 24 window"
 tmux -L "$socket" send-keys -t sx C-c
 wait_for "exit status 130" || fail "Ctrl-C did not end the program as an interrupt"
 wait_for "modes-reported" || fail "the shell did not report the terminal modes"

@@ -116,15 +116,64 @@ TEST(KeyDecoder, TheTerminalsOwnDescriptionComesFirst) {
     EXPECT_EQ(decoder.read(in, 100), (KeyPress{0, 0x3B}));
 }
 
-TEST(ReadLineBytes, LinesAreCutAndTheirEndsRemoved) {
+TEST(ReadAnswerLine, LinesAreCutAndTheirEndsRemoved) {
     BurstReader in({"abc\r\n" + std::string(10, 'x') + "\nlast"});
+    const KeyDecoder keys;
     bool tooLong = false;
-    EXPECT_EQ(readLineBytes(in, 8, tooLong), "abc");
+    EXPECT_EQ(readAnswerLine(in, keys, 8, tooLong, {}), "abc");
     EXPECT_FALSE(tooLong);
-    EXPECT_EQ(readLineBytes(in, 8, tooLong), "xxxxxxxx");
+    EXPECT_EQ(readAnswerLine(in, keys, 8, tooLong, {}), "xxxxxxxx");
     EXPECT_TRUE(tooLong);
-    EXPECT_EQ(readLineBytes(in, 8, tooLong), "last");  // a last line without its end
-    EXPECT_FALSE(readLineBytes(in, 8, tooLong).has_value());
+    EXPECT_EQ(readAnswerLine(in, keys, 8, tooLong, {}), "last");  // a last line without its end
+    EXPECT_FALSE(readAnswerLine(in, keys, 8, tooLong, {}).has_value());
+}
+
+// Keys typed at a prompt edit the line or are dropped; they never become text.
+TEST(ReadAnswerLine, EditingKeysAndKeySequences) {
+    struct Case {
+        std::string typed;
+        const char* answer;
+        bool tooLong;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"MA\x1b[15~RS\n", "MARS", false, "F5 in the middle"},
+        {"\x1bOR45\n", "45", false, "F3 first"},
+        {"su\x1b[Dn\n", "sun", false, "the Left arrow"},
+        {"\x1b[21~\n", "", false, "F10 alone: an empty answer"},
+        {"\x1b[1;3P\x1b[[Ax\n", "x", false, "Alt+F1 and a Linux console F1"},
+        {"MAX\x7fRS\n", "MARS", false, "Backspace"},
+        {"VENUS\x15MARS\n", "MARS", false, "Ctrl-U clears the line"},
+        {"\x08\x08" "ab\n", "ab", false, "Backspace on an empty line"},
+        {"ABCDEFGHIJ\x7f\x7f\n", "ABCDEFGH", false, "Backspace over what was too long"},
+        {"ABCDEFGHIJ\x7f\n", "ABCDEFGH", true, "still one too many"},
+        {"r\xc3\xa9\x7f" "e\n", "re", false, "a UTF-8 character erased whole"},
+    };
+    const KeyDecoder keys;
+    for (const Case& c : cases) {
+        BurstReader in({c.typed});
+        bool tooLong = false;
+        LineEditing how;
+        how.utf8 = true;
+        EXPECT_EQ(readAnswerLine(in, keys, 8, tooLong, how), c.answer) << c.what;
+        EXPECT_EQ(tooLong, c.tooLong) << c.what;
+    }
+}
+
+// At a terminal the line is echoed here: typed text, erasures and the line end, never a
+// key's sequence; Enter may come as CR, and Ctrl-D on an empty line ends the input.
+TEST(ReadAnswerLine, ATerminalsEchoAndItsControlKeys) {
+    const KeyDecoder keys;
+    std::string echoed;
+    LineEditing how;
+    how.terminal = true;
+    how.escapeTimeoutMs = 100;
+    how.echo = [&](std::string_view text) { echoed += text; };
+    bool tooLong = false;
+    BurstReader in({"4", "\x1bOR", "5\x7f" "0\x03\r", "\x04"});
+    EXPECT_EQ(readAnswerLine(in, keys, 8, tooLong, how), "40");
+    EXPECT_EQ(echoed, "45\b \b0\n");
+    EXPECT_FALSE(readAnswerLine(in, keys, 8, tooLong, how).has_value());
 }
 
 }  // namespace
