@@ -33,8 +33,8 @@ Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t ob
         place.ra = g.ra;
         place.dec = g.dec;
         place.distance = g.distance;
-        if (g.ra == 0.0 && g.dec == 0.0) {
-            place.status = 1;
+        if (g.status != 0) {
+            place.status = g.status;
             return place;
         }
         const double d = g.distance;
@@ -51,6 +51,12 @@ Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t ob
     place.magnitude = star.magnitude;
     const GeocentricPlace g =
         kind <= 1 ? starApparentPlace(jd, kObserver, star) : starAstrometricPlace(jd, kObserver, star);
+    // A star whose place cannot be formed (no Earth position for the date) has none:
+    // the same status as a body's, never a place at 0h, 0 degrees.
+    if (g.status != 0) {
+        place.status = g.status;
+        return place;
+    }
     place.ra = g.ra;
     place.dec = g.dec;
     place.distance = star.parallax;
@@ -94,12 +100,14 @@ Vector3 PlaceComputer::toApparent(const Vector3& geocentric, const Observer& ear
 }
 
 GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent) {
+    const GeocentricPlace none{0.0, 0.0, 0.0, 1};
     const double tdb = jd + tdbMinusTdt(jd).difference / kSecondsPerDay;
     Observer earth;
-    if (!observerAt(tdb, observer, apparent, earth)) return {};
+    if (!observerAt(tdb, observer, apparent, earth)) return none;
+    if (body == observer) return none;  // the Earth has no place seen from itself
 
     EphemerisResult target = bodyEphemeris(*caches_.edition, tdb, body, 0, level_, caches_.earth, messages_);
-    if (target.status != 0) return {};
+    if (target.status != 0) return none;
     RelativeVector g = relativeVector(target.position, earth.barycentric);
     GeocentricPlace place;
     place.distance = g.lightTime * kSpeedOfLight;  // geometric distance at the instant
@@ -109,7 +117,7 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     double t1 = tdb - g.lightTime;
     for (int pass = 0; pass < kMostLightTimePasses; ++pass) {
         target = bodyEphemeris(*caches_.edition, t1, body, 0, level_, caches_.earth, messages_);
-        if (target.status != 0) return {};
+        if (target.status != 0) return none;
         g = relativeVector(target.position, earth.barycentric);
         const double t2 = tdb - g.lightTime;
         if (std::fabs(t2 - t1) < kLightTimeTolerance || level_ == 2) break;
@@ -126,7 +134,7 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
 GeocentricPlace PlaceComputer::starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent) {
     // The star's instant is the TDT date itself, for the Earth and for the space motion.
     Observer earth;
-    if (!observerAt(jd, observer, apparent, earth)) return {};
+    if (!observerAt(jd, observer, apparent, earth)) return GeocentricPlace{0.0, 0.0, 0.0, 1};
     const StateVectors s = starStateVectors(star.rightAscension, star.declination, star.properMotionRA,
                                             star.properMotionDec, star.parallax, star.radialVelocity);
     const Vector3 p = applySpaceMotion(kJ2000, s.position, s.velocity, jd);

@@ -38,13 +38,15 @@ struct Place {
     double parallax = 0.0;      // bodies: equatorial horizontal parallax, arcseconds
     double semidiameter = 0.0;  // bodies: arcseconds
     double magnitude = 0.0;     // stars: visual magnitude
-    std::int16_t status = 0;    // 1: a body's date outside the span of the series
+    std::int16_t status = 0;    // 1: no place: the date outside the span of the series (for
+                                // the Earth's position, or a body's), or the Earth itself
 };
 
 struct GeocentricPlace {
-    double ra = 0.0;        // hours
-    double dec = 0.0;       // degrees
-    double distance = 0.0;  // AU (bodies)
+    double ra = 0.0;          // hours
+    double dec = 0.0;         // degrees
+    double distance = 0.0;    // AU (bodies)
+    std::int16_t status = 0;  // 1: no place (a date outside the span, or the observer itself)
 };
 
 // The places of the Sun, Moon, planets and stars seen from the centre of the Earth.

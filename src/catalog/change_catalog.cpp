@@ -87,7 +87,8 @@ std::string locateCatalogue(const std::string& fileName) {
 void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     screen.showCursor();
     screen.prompt(" Enter catalog number or file name of catalog: ");
-    const std::string answer = padded(screen.readAnswer().substr(0, kNameLength), kNameLength);
+    // A file name stays in the bytes typed; messages show it in the screen's characters.
+    const std::string answer = screen.paddedTypedText(screen.readTypedAnswer(kNameLength), kNameLength);
     screen.hideCursor();
     if (answer.find_first_not_of(' ') == std::string::npos) return;
 
@@ -104,16 +105,17 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
         path = withoutTrailingBlanks(name);  // a file named by the user is opened as typed
     }
 
+    const std::string shownName = screen.shownTypedText(name);
     CatalogueFile candidate;
     if (!candidate.open(path).ok) {
-        errorBlock(screen, Line().x(5).a(" Error opening catalog file: ").a(name));
+        errorBlock(screen, Line().x(5).a(" Error opening catalog file: ").a(shownName));
         return;
     }
-    screen.show(" Successfully opened catalog file: " + name);
+    screen.show(" Successfully opened catalog file: " + shownName);
     const auto header = candidate.readHeader();
     int count = header ? parseRecordNumber(header->recordCount) : 0;
     if (!header || count < 1 || header->catalogueId.find_first_not_of(' ') == std::string::npos) {
-        errorBlock(screen, Line().x(5).a(" Error in header record in catalog file: ").a(name));
+        errorBlock(screen, Line().x(5).a(" Error in header record in catalog file: ").a(shownName));
         return;
     }
     if (window.catalogNumber == 1) count = 200;
@@ -129,7 +131,7 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     for (int k = 1; k <= wanted; ++k) {
         const auto record = file.readData(k);
         if (!record) {
-            errorBlock(screen, Line().x(6).a("Error at record ").i(3, k + 1).a(" in catalog file ").a(name));
+            errorBlock(screen, Line().x(6).a("Error at record ").i(3, k + 1).a(" in catalog file ").a(shownName));
             loaded = std::max(k - 1, 1);
             complete = false;
             break;
@@ -148,7 +150,7 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     const char yes = screen.readOneCharacter();
     screen.hideCursor();
     if (yes != 'Y' && yes != 'y') return;
-    listCatalogue(screen, window, file, name);
+    listCatalogue(screen, window, file, shownName);
     pausePrompt(screen);
 }
 

@@ -92,7 +92,14 @@ void navigationReport(Almanac& almanac) {
         if (nonBlankCount(typed) == 0) return;
         wholeList = typed == "ALL     " || typed == "all     ";
         if (wholeList) break;
-        if (findObject(typed, almanac.starWindow, almanac.catalogueFile, screen).objectCode != kNotFound) break;
+        const std::int16_t code = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen).objectCode;
+        if (code == astro::body::kEarth) {
+            // The observer's own planet has no place in its sky.
+            screen.show("Impossible coordinate request!  Try again.");
+            pausePrompt(screen);
+            continue;
+        }
+        if (code != kNotFound) break;
         screen.show("Name not found. Try again.");
         pausePrompt(screen);
     }

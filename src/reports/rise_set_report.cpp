@@ -162,13 +162,26 @@ void riseSetReport(Almanac& almanac) {
         const std::string typed = askObjectName(screen, 7, 6);
         if (nonBlankCount(typed) == 0) return;
         match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
+        if (match.objectCode == astro::body::kEarth) {
+            // The observer's own planet neither rises nor sets.
+            screen.show("Impossible coordinate request!  Try again.");
+            pausePrompt(screen);
+            continue;
+        }
         if (match.objectCode != kNotFound) break;
         screen.show("Name not found.  Try again.");
     }
     const std::int16_t code = match.objectCode;
     const astro::StarData star = code < 0 ? starDataOf(almanac.starWindow.slot(-code)) : astro::StarData{};
     const bool isSun = code == 0;
-    auto placeAt = [&](double jd) { return almanac.places().placeOfObject(jd, astro::kApparentPlace, code, star); };
+    // A place refused (a date outside the span) ends the table before the row it belongs
+    // to: no row is ever built from a place that could not be computed.
+    bool refused = false;
+    auto placeAt = [&](double jd) {
+        const astro::Place p = almanac.places().placeOfObject(jd, astro::kApparentPlace, code, star);
+        if (p.status != 0) refused = true;
+        return p;
+    };
 
     const double start = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
     double oneDay = 1.0;
@@ -420,6 +433,10 @@ void riseSetReport(Almanac& almanac) {
                 }
             }
             previousSet = set;
+            if (refused) {
+                ended = true;
+                break;
+            }
 
             // R11: the row's line.
             if (row >= 3) {

@@ -27,6 +27,10 @@ public:
     // as a terminal would have echoed it. Throws EndOfInput.
     virtual std::string readAnswer(std::size_t maxLength, bool* tooLong = nullptr) = 0;
 
+    // Whether typed text arrives in UTF-8 (a terminal whose locale is UTF-8) rather than
+    // one byte per character.
+    virtual bool typesUtf8() const { return false; }
+
     // Writes code page 437 text to the screen, translated for the terminal.
     virtual void write(std::string_view text) = 0;
     virtual void flush() = 0;

@@ -141,6 +141,44 @@ std::string narrowFromCp437(std::string_view text, const LineDrawing& drawing) {
     return out;
 }
 
+std::optional<std::string> cp437Exact(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t at = i;
+        const char32_t cp = decodeUtf8(utf8, i);
+        if (cp == 0xFFFD) return std::nullopt;  // not UTF-8 (U+FFFD itself is not in code page 437 either)
+        if (cp < 0x80) {
+            out += utf8[at];
+            continue;
+        }
+        std::size_t k = 0;
+        while (k < data::kCp437UpperHalf.size() && data::kCp437UpperHalf[k] != cp) ++k;
+        if (k == data::kCp437UpperHalf.size()) return std::nullopt;
+        out += static_cast<char>(0x80 + k);
+    }
+    return out;
+}
+
+std::size_t utf8Length(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string_view utf8Prefix(std::string_view utf8, std::size_t count) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            if (n == count) return utf8.substr(0, i);
+            ++n;
+        }
+    }
+    return utf8;
+}
+
 std::string cp437(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

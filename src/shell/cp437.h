@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,14 @@ namespace sx {
 // Converts UTF-8 source text (box-drawing characters, degree and plus-minus signs) to
 // code page 437. ASCII passes unchanged; a character code page 437 lacks becomes '?'.
 std::string cp437(std::string_view utf8);
+
+// The same conversion for typed text: nothing when the text is not UTF-8 or holds a
+// character code page 437 lacks, so that an answer is refused rather than changed.
+std::optional<std::string> cp437Exact(std::string_view utf8);
+
+// The number of characters of UTF-8 text, and its first `count` characters.
+std::size_t utf8Length(std::string_view utf8);
+std::string_view utf8Prefix(std::string_view utf8, std::size_t count);
 
 // Converts code page 437 text to UTF-8 for a terminal whose locale is UTF-8. Bytes below
 // 0x80 pass unchanged.

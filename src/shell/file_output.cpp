@@ -14,7 +14,7 @@ std::string pathOf(const std::string& name) {
 
 void reportCloseFailure(Screen& screen, const OutputFile::Result& closed) {
     if (closed.ok) return;
-    screen.show("Error closing output file " + shownFileName(screen.outputFileName()) + "- " + closed.reason + ".");
+    screen.show("Error closing output file " + screen.shownOutputFileName() + "- " + closed.reason + ".");
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void reportCloseFailure(Screen& screen, const OutputFile::Result& closed) {
 void outputFileToggle(Screen& screen) {
     SessionState& session = screen.session();
     if (session.outputFileOpen) {
-        const std::string shown = shownFileName(screen.outputFileName());
+        const std::string shown = screen.shownOutputFileName();
         screen.show("Output file " + shown + "closed.");
         screen.show("No more data will be added until file is re - opened.");
         const OutputFile::Result closed = screen.outputFile().close();
@@ -32,14 +32,16 @@ void outputFileToggle(Screen& screen) {
         screen.showEmpty(2);
         screen.prompt(" Enter name of output file: ");
         screen.showCursor();
-        std::string name = screen.readAnswer(Screen::kFileNameLength);
+        // The name stays in the bytes typed: the file is created under the name the user
+        // sees in the terminal.
+        const std::string name = screen.paddedTypedText(screen.readTypedAnswer(Screen::kFileNameLength),
+                                                        Screen::kFileNameLength);
         screen.hideCursor();
-        name.resize(Screen::kFileNameLength, ' ');
         const std::string path = pathOf(name);
         if (path.empty()) return;
 
         screen.setOutputFileName(name);
-        const std::string shown = shownFileName(name);
+        const std::string shown = screen.shownOutputFileName();
         if (OutputFile::exists(path)) {
             const OutputFile::Result opened = screen.outputFile().openForAppend(path);
             if (opened.ok) {

@@ -67,7 +67,7 @@ void pausePrompt(Screen& screen) {
     screen.show("Pause - Please enter a blank line (to continue) or a DOS command.");
     screen.endLine();
     bool tooLong = false;
-    std::string command = screen.readAnswer(kCommandLength, &tooLong);
+    std::string command = screen.readTypedAnswer(kCommandLength, &tooLong);
     while (!command.empty() && (command.back() == ' ' || command.back() == '\t')) command.pop_back();
     if (command.empty()) return;
     if (tooLong) {

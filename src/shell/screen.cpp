@@ -1,5 +1,9 @@
 #include "shell/screen.h"
 
+#include <optional>
+
+#include "shell/cp437.h"
+
 namespace sx {
 
 std::string shownFileName(const std::string& name) {
@@ -39,7 +43,7 @@ void Screen::report(const Line& line) {
     // The file is given up, what it holds stays, and the report goes on on the screen.
     outputFile_.close();
     session_.outputFileOpen = false;
-    const std::string shown = shownFileName(outputFileName_);
+    const std::string shown = shownOutputFileName();
     show("Error writing output file " + shown + "- " + written.reason + ".");
     show("Output file " + shown + "closed.");
 }
@@ -48,18 +52,55 @@ void Screen::reportEmpty(int count) {
     for (int k = 0; k < count; ++k) report(Line{});
 }
 
-void Screen::prompt(std::string_view text) { show(messageLine(text)); }
+void Screen::prompt(std::string_view text) {
+    lastPrompt_ = text;
+    show(messageLine(text));
+}
 
 void Screen::endLine() {
     if (rowOpen_) console_.write("\n");
     rowOpen_ = false;
 }
 
-std::string Screen::readAnswer(std::size_t maxLength, bool* tooLong) {
-    std::string answer = console_.readAnswer(maxLength, tooLong);
-    rowOpen_ = false;  // the Enter that ended the answer ended the row
-    return answer;
+std::string Screen::readTypedAnswer(std::size_t maxLength, bool* tooLong) {
+    if (!console_.typesUtf8()) {
+        std::string answer = console_.readAnswer(maxLength, tooLong);
+        rowOpen_ = false;  // the Enter that ended the answer ended the row
+        return answer;
+    }
+    // Up to four bytes a character; the cut is by characters.
+    bool more = false;
+    const std::string typed = console_.readAnswer(4 * maxLength, &more);
+    rowOpen_ = false;
+    const std::string_view kept = utf8Prefix(typed, maxLength);
+    if (tooLong != nullptr) *tooLong = more || kept.size() < typed.size();
+    return std::string(kept);
 }
+
+std::string Screen::readAnswer(std::size_t maxLength, bool* tooLong) {
+    for (;;) {
+        bool more = false;
+        std::string typed = readTypedAnswer(maxLength, &more);
+        if (tooLong != nullptr) *tooLong = more;
+        if (!console_.typesUtf8()) return typed;
+        if (std::optional<std::string> text = cp437Exact(typed)) return *text;
+        show("Only characters of code page 437 can be used.  Try again.");
+        const std::string again = lastPrompt_;
+        prompt(again);
+    }
+}
+
+std::string Screen::shownTypedText(std::string_view typed) const {
+    return console_.typesUtf8() ? cp437(typed) : std::string(typed);
+}
+
+std::string Screen::paddedTypedText(std::string typed, std::size_t width) const {
+    const std::size_t length = console_.typesUtf8() ? utf8Length(typed) : typed.size();
+    if (length < width) typed.append(width - length, ' ');
+    return typed;
+}
+
+std::string Screen::shownOutputFileName() const { return shownTypedText(shownFileName(outputFileName_)); }
 
 char Screen::readOneCharacter() {
     const std::string answer = readAnswer();

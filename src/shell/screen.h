@@ -41,7 +41,17 @@ public:
     // Ends the current line now, so that what follows starts on the next row.
     void endLine();
 
+    // An answer in code page 437, at most maxLength characters; *tooLong tells whether
+    // more was typed. Under a UTF-8 locale the typed text is converted; an answer with a
+    // character code page 437 lacks is refused with a message and asked for again.
     std::string readAnswer(std::size_t maxLength = kAnswerLength, bool* tooLong = nullptr);
+    // An answer as the bytes typed (a file name, a command), at most maxLength
+    // characters.
+    std::string readTypedAnswer(std::size_t maxLength = kAnswerLength, bool* tooLong = nullptr);
+    // Typed bytes as the screen shows them (code page 437).
+    std::string shownTypedText(std::string_view typed) const;
+    // Typed bytes followed by blanks up to `width` characters.
+    std::string paddedTypedText(std::string typed, std::size_t width) const;
     // A question answered by one character (a yes/no or a one-letter choice): one answer
     // line is read and its first character taken; an empty line is a blank.
     char readOneCharacter();
@@ -54,9 +64,11 @@ public:
     Console& console() { return console_; }
     SessionState& session() { return session_; }
 
-    // The output file and its name (kFileNameLength columns, blank-padded, as typed).
+    // The output file and its name (kFileNameLength columns, blank-padded, in the bytes
+    // typed), and the name as the messages show it (see shownFileName).
     OutputFile& outputFile() { return outputFile_; }
     const std::string& outputFileName() const { return outputFileName_; }
+    std::string shownOutputFileName() const;
     void setOutputFileName(std::string name) { outputFileName_ = std::move(name); }
 
 private:
@@ -67,6 +79,7 @@ private:
     OutputFile outputFile_;
     std::string outputFileName_ = std::string(kFileNameLength, ' ');
     bool rowOpen_ = false;  // the current row holds a line that has not been ended
+    std::string lastPrompt_;  // asked again after an answer that was refused
 };
 
 // The name of the output file as the messages show it: its first k characters, k being

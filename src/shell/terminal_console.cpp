@@ -268,7 +268,8 @@ std::string TerminalConsole::readAnswer(std::size_t maxLength, bool* tooLong) {
     if (!answer) throw EndOfInput{};
     if (tooLong != nullptr) *tooLong = more;
     if (!inputIsTerminal_) {
-        pending_ += *answer;
+        // The answer as a terminal would have echoed it, in the terminal's own encoding.
+        pending_ += translateToUtf8_ ? *answer : narrowFromCp437(*answer, LineDrawing{});
         pending_ += '\n';
     }
     return *answer;

@@ -34,6 +34,7 @@ public:
     void showCursor() override;
     int runCommand(const std::string& command) override;
 
+    bool typesUtf8() const override { return translateToUtf8_; }
     bool inputIsTerminal() const { return inputIsTerminal_; }
 
 private:
