@@ -10,6 +10,7 @@
 #include "program.h"
 #include "shell/install_paths.h"
 #include "shell/menus.h"
+#include "shell/process_setup.h"
 #include "shell/terminal_console.h"
 
 namespace {
@@ -107,6 +108,8 @@ bool parseYear(const char* text, int& year) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sx::occupyClosedStandardStreams();
+    sx::ignoreFileSizeSignal();
     int year = kBuiltinYear;
     bool editions = false;
     bool utf8File = false;

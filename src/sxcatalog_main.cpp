@@ -8,6 +8,7 @@
 
 #include "catalog/catalogue_maker.h"
 #include "shell/menus.h"
+#include "shell/process_setup.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sx::occupyClosedStandardStreams();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         usage(stdout);
         return 0;

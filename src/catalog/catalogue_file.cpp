@@ -1,5 +1,7 @@
 #include "catalog/catalogue_file.h"
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,7 +84,15 @@ std::optional<CatalogueRecord> CatalogueFile::readData(std::int32_t k) const {
     if (k < 1) return std::nullopt;
     const auto bytes = readRecordBytes(static_cast<std::int64_t>(k) + 1, kRecordBytes);
     if (!bytes) return std::nullopt;
-    return decodeRecord(*bytes);
+    const CatalogueRecord r = decodeRecord(*bytes);
+    // A field that is not a number would give places that are not numbers either: the
+    // record cannot be read, as a record missing from the file cannot.
+    for (const double v : {r.rightAscension, r.declination, r.properMotionRA, r.properMotionDec,
+                           static_cast<double>(r.parallax), static_cast<double>(r.radialVelocity),
+                           static_cast<double>(r.magnitude)}) {
+        if (!std::isfinite(v)) return std::nullopt;
+    }
+    return r;
 }
 
 CatalogueRecord decodeRecord(std::string_view bytes) {

@@ -123,6 +123,12 @@ CatalogueCsv parseCatalogueCsv(std::string_view text) {
             return fail("more than " + std::to_string(kMostCatalogueRecords) + " rows");
 
         CatalogueRecord r;
+        static const char* const kNameColumns[] = {"name1", "name2", "name3"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            // A longer name would be cut into another name than the one given.
+            if (cp437(trimmed(fields[k])).size() > 8)
+                return fail(std::string(kNameColumns[k]) + " is longer than 8 characters: \"" + trimmed(fields[k]) + "\"");
+        }
         r.name1 = name8(fields[0]);
         r.name2 = name8(fields[1]);
         r.name3 = name8(fields[2]);

@@ -30,7 +30,7 @@ void errorBlock(Screen& screen, const Line& middle) {
 }
 
 // The listing of every record the header counts, read straight from the file.
-void listCatalogue(Screen& screen, const StarWindow& window, const CatalogueFile& file, const std::string& name) {
+void listCatalogue(Screen& screen, int count, const CatalogueFile& file, const std::string& name) {
     screen.show(Line().x(23).a("Catalog File ").a(16, name));
     screen.showEmpty();
     screen.show(Line()
@@ -41,7 +41,6 @@ void listCatalogue(Screen& screen, const StarWindow& window, const CatalogueFile
                     .x(6).a("RA (J2000.0)")
                     .x(3).a("DEC (J2000.0)"));
     screen.showEmpty();
-    const int count = window.lastRecord - window.firstRecord + 1;
     for (int i = 1; i <= count; ++i) {
         const auto bytes = file.readRecordBytes(static_cast<std::int64_t>(i) + 1, 40);
         if (!bytes) {
@@ -127,19 +126,24 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     candidate.close();
     const int wanted = std::min(count, static_cast<int>(StarWindow::kSlots));
     int loaded = wanted;
+    int present = count;  // the records the file really holds, as far as known
     bool complete = true;
     for (int k = 1; k <= wanted; ++k) {
         const auto record = file.readData(k);
         if (!record) {
             errorBlock(screen, Line().x(6).a("Error at record ").i(3, k + 1).a(" in catalog file ").a(shownName));
             loaded = std::max(k - 1, 1);
+            // The file ends (or cannot be read) before record k: nothing beyond is paged
+            // to, and no slot keeps a star of the catalogue before.
+            present = k - 1;
+            if (k == 1) window.slot(1) = CatalogueRecord{};
             complete = false;
             break;
         }
         window.slot(k) = *record;
     }
     window.firstRecord = 1;
-    window.lastRecord = static_cast<std::int16_t>(count);
+    window.lastRecord = static_cast<std::int16_t>(present);
     window.windowFirst = 1;
     window.windowLast = static_cast<std::int16_t>(loaded);
     screen.show(Line().a(" Data for ").i(3, window.windowLast).a(complete ? " objects now in memory." : " Objects now in memory."));
@@ -150,7 +154,7 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     const char yes = screen.readOneCharacter();
     screen.hideCursor();
     if (yes != 'Y' && yes != 'y') return;
-    listCatalogue(screen, window, file, shownName);
+    listCatalogue(screen, count, file, shownName);
     pausePrompt(screen);
 }
 

@@ -152,12 +152,17 @@ void loadNextCataloguePage(StarWindow& window, const CatalogueFile& file, Screen
         const int k = window.windowLast + s;
         const auto record = file.readData(k);
         if (!record) {
+            // The header counted more records than the file holds: the file ends before
+            // record k, and from now on the paging counts only what is there, so that
+            // every record present stays reachable and the error is told once.
             screen.show(kAsterisks);
             screen.show(Line().x(5).a("Error at record ").i(5, k + 1).a(" in catalog file"));
             screen.show(kAsterisks);
-            const int first = window.windowLast + 1;
-            window.windowFirst = static_cast<std::int16_t>(first);
-            window.windowLast = static_cast<std::int16_t>(std::max(k - 1, first));
+            window.lastRecord = static_cast<std::int16_t>(k - 1);
+            if (s > 1) {  // the slots before s hold the records read of the new page
+                window.windowFirst = static_cast<std::int16_t>(window.windowLast + 1);
+                window.windowLast = static_cast<std::int16_t>(k - 1);
+            }
             return;
         }
         window.slot(s) = *record;

@@ -39,8 +39,9 @@ std::string formatInteger(int width, int minDigits, std::int64_t value, bool plu
 std::string formatFixed(int width, int decimals, double value, bool plusSign) {
     const bool negative = std::signbit(value);
     std::string sign = negative ? "-" : (plusSign ? "+" : "");
-    if (std::isnan(value)) return rightJustify("NaN", width);
-    if (std::isinf(value)) return rightJustify(sign + "Inf", width);
+    // A value that is not a number has no digits to show: like a value too wide for its
+    // field, it shows as asterisks.
+    if (!std::isfinite(value)) return asterisks(width);
 
     // The shortest exact decimal rendering rounded to the field's decimals: ties are
     // decided on the exact binary value, so 0.125 with two decimals gives 0.12.

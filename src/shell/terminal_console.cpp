@@ -58,11 +58,28 @@ void writeAll(int fd, const char* data, std::size_t length) {
     }
 }
 
+// Async-signal-safe, and never blocks: a terminal that has stopped reading (a stalled
+// link) must not hold off the signal. What cannot be written at once is given up, and
+// the descriptor's flags are put back, as the terminal is shared with the shell.
+void writeWithoutWaiting(int fd, const char* data, std::size_t length) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return;
+    if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return;
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    fcntl(fd, F_SETFL, flags);
+}
+
 // Async-signal-safe: gives the terminal its own modes and a visible cursor.
 void giveTerminalBack() {
     if (restoreState.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &restoreState.original);
     if (restoreState.outFd >= 0 && restoreState.cursorNormalLength > 0)
-        writeAll(restoreState.outFd, restoreState.cursorNormal, restoreState.cursorNormalLength);
+        writeWithoutWaiting(restoreState.outFd, restoreState.cursorNormal, restoreState.cursorNormalLength);
 }
 
 extern "C" void onTerminatingSignal(int signalNumber) {
@@ -88,7 +105,7 @@ extern "C" void onStopSignal(int) {
     if (restoreState.haveModes)
         tcsetattr(STDIN_FILENO, TCSANOW, restoreState.keyMode ? &restoreState.key : &restoreState.line);
     if (restoreState.outFd >= 0 && restoreState.cursorHidden && restoreState.cursorInvisibleLength > 0)
-        writeAll(restoreState.outFd, restoreState.cursorInvisible, restoreState.cursorInvisibleLength);
+        writeWithoutWaiting(restoreState.outFd, restoreState.cursorInvisible, restoreState.cursorInvisibleLength);
     errno = savedErrno;
 }
 

@@ -17,13 +17,13 @@ TEST(CatalogueCsv, RowsBecomeRecords) {
     const CatalogueCsv csv = parseCatalogueCsv(kHeader +
                                                "ALP  AND,ALPHERAT,+28    4,0.1397958333,29.0904388889,1.039,-16.33,0.024,-12,2.06\r\n"
                                                "\n"
-                                               "\"M 31\",\"ANDROMEDA, GREAT\",NGC  224,0.712,41.27,,,,,3.4\n");
+                                               "\"M 31\",\"AND, GRT\",NGC  224,0.712,41.27,,,,,3.4\n");
     ASSERT_TRUE(csv.error.empty()) << csv.error;
     ASSERT_EQ(csv.records.size(), 2u);
     EXPECT_EQ(csv.records[0].name3, "+28    4");
     EXPECT_EQ(csv.records[0].parallax, 0.024f);
     EXPECT_EQ(csv.records[1].name1, "M 31    ");
-    EXPECT_EQ(csv.records[1].name2, "ANDROMED");  // cut to 8 characters
+    EXPECT_EQ(csv.records[1].name2, "AND, GRT");  // a quoted comma
     EXPECT_EQ(csv.records[1].properMotionRA, 0.0);
     EXPECT_EQ(csv.records[1].magnitude, 3.4f);
 }
@@ -44,6 +44,8 @@ TEST(CatalogueCsv, ABadRowIsRejectedWithItsLineAndReason) {
         {"A,B,C,1.0,10,0,0,0,0,1e999", "line 2: magnitude is not a number: \"1e999\""},
         {"A,B,C,1.0,10,0,0,0,0,0,extra", "line 2: too many fields (10 expected)"},
         {"\"A,B,C,1.0,10,0,0,0,0,0", "line 2: a quoted field is not closed"},
+        {"VERYLONGNAME,B,C,1.0,10,0,0,0,0,0", "line 2: name1 is longer than 8 characters: \"VERYLONGNAME\""},
+        {"A,,ÅNGSTRÖMS,1.0,10,0,0,0,0,0", "line 2: name3 is longer than 8 characters: \"ÅNGSTRÖMS\""},
     };
     for (const Case& c : cases) {
         const CatalogueCsv csv = parseCatalogueCsv(kHeader + c.row + "\n");

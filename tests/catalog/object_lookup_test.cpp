@@ -228,10 +228,15 @@ TEST(FindObject, ARecordThatCannotBeReadEndsThePageWithAMessage) {
     const std::string stars(60, '*');
     EXPECT_NE(l.console.output().find(stars + "\n    Error at record   422 in catalog file\n" + stars),
               std::string::npos);
-    // The page that met the failure holds what was read before it (401-420); the next
-    // page starts at the unreadable record and keeps one slot.
-    EXPECT_EQ(l.window.windowFirst, 421);
-    EXPECT_EQ(l.window.windowLast, 421);
+    // From the failure on the file counts the 420 records it holds: the search went on
+    // to the first page, and every record stays reachable with no second error.
+    EXPECT_EQ(l.window.lastRecord, 420);
+    EXPECT_EQ(l.window.windowFirst, 1);
+    EXPECT_EQ(l.window.windowLast, 200);
+    l.console.clearOutput();
+    EXPECT_EQ(l.find("5").objectCode, -5);
+    EXPECT_EQ(l.find("STAR0419").objectCode, -19);
+    EXPECT_EQ(l.console.output().find("Error at record"), std::string::npos);
 
     // A number on a readable page is still reached: the search pages on from there.
     Lookup fresh;

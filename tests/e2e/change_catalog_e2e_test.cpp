@@ -169,7 +169,11 @@ TEST(ChangeCatalogE2E, StrangeRecordsListWithoutHarm) {
                               "****************\n"),
               std::string::npos);
     EXPECT_NE(run.screen.find("    3   ** records from here on cannot be read from the file **"), std::string::npos);
-    EXPECT_NE(run.screen.find("Error at record   4 in catalog file ODD.CAT"), std::string::npos);
+    // A record whose numbers are not numbers cannot be read: the catalogue stops before
+    // it, and no place is made from it (nor from a star of the catalogue before).
+    EXPECT_NE(run.screen.find("Error at record   2 in catalog file ODD.CAT"), std::string::npos);
+    EXPECT_NE(run.screen.find("Name not found.  Try again."), std::string::npos);
+    EXPECT_EQ(run.screen.find("Apparent Places of"), std::string::npos);
 }
 
 TEST(CatalogueMakerE2E, MakeAndListWithTheProgram) {

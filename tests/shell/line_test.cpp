@@ -36,8 +36,9 @@ TEST(LineFixed, RoundsAndJustifiesAsFortranDoes) {
         {5, 0, 2.5, false, "   2."},
         {8, 3, 999.9996, false, "1000.000"},
         {7, 3, 999.9996, false, "*******"}, // the rounding carry needs a column more
-        {5, 1, std::numeric_limits<double>::quiet_NaN(), false, "  NaN"},
-        {2, 1, std::numeric_limits<double>::infinity(), false, "**"},
+        {5, 1, std::numeric_limits<double>::quiet_NaN(), false, "*****"},  // never "NaN" or "Inf"
+        {13, 5, std::numeric_limits<double>::infinity(), false, "*************"},
+        {6, 2, -std::numeric_limits<double>::infinity(), true, "******"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatFixed(c.width, c.decimals, c.value, c.plus), c.expected)
