@@ -49,9 +49,6 @@ struct Almanac {
     StarWindow starWindow;
     CatalogueFile catalogueFile;
     astro::AstrometryCaches caches;
-
-    // The places at the accuracy level the running report has set.
-    astro::PlaceComputer places() { return astro::PlaceComputer(session.accuracyLevel, caches, messages); }
 };
 
 }  // namespace sx

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kSubIntervals = 5;
 
-int termCount(const data::BodySeries& series, std::int16_t accuracyLevel) {
-    return accuracyLevel >= 2 ? series.reducedTerms : series.fullTerms;
+int termCount(const data::BodySeries& series, AccuracyLevel accuracyLevel) {
+    return accuracyLevel == AccuracyLevel::Reduced ? series.reducedTerms : series.fullTerms;
 }
 
 // The three series of a table starting at element `first` of each coordinate, at t.
@@ -40,7 +40,7 @@ SubInterval subInterval(const SeriesSpan& span, double jd) {
 
 }  // namespace
 
-EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
+EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, Origin origin, AccuracyLevel accuracyLevel,
                               EarthPositionCache& earthCache, MessageSink& messages) {
     EphemerisResult result;
     if (jd < edition.span.firstDate || std::isnan(jd)) {
@@ -59,12 +59,12 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t bo
     const data::BodySeries& sun = edition.bodies[body::kSun];
 
     if (body == body::kSun) {
-        if (origin != 1) result.position = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
+        if (origin != Origin::Heliocentric) result.position = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
         return result;
     }
 
     const data::BodySeries& earth = edition.bodies[body::kEarth];
-    const bool earthCached = std::fabs(jd - earthCache.date) < 1e-8 && accuracyLevel >= earthCache.level;
+    const bool earthCached = std::fabs(jd - earthCache.date) < 1e-8 && static_cast<std::int16_t>(accuracyLevel) >= earthCache.level;
     auto earthAt = [&](const SubInterval& s) {
         return evaluate(earth, s.index * static_cast<std::size_t>(earth.fullTerms), termCount(earth, accuracyLevel), s.t);
     };
@@ -76,9 +76,9 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t bo
             result.position = earthAt(subInterval(edition.span, jd));
             earthCache.date = jd;
             earthCache.position = result.position;
-            earthCache.level = accuracyLevel;
+            earthCache.level = static_cast<std::int16_t>(accuracyLevel);
         }
-        if (origin == 0) {
+        if (origin == Origin::Barycentric) {
             const data::BodySeries& velocity = edition.earthVelocity;
             result.velocity = evaluate(velocity, 0, termCount(velocity, accuracyLevel), t);
         }
@@ -95,7 +95,7 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t bo
         result.position = evaluate(planet, 0, termCount(planet, accuracyLevel), t);
     }
 
-    if (origin != 0) {
+    if (origin != Origin::Barycentric) {
         const Vector3 s = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
         result.position.x -= s.x;
         result.position.y -= s.y;

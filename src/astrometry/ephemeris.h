@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "astrometry/chebyshev.h"
+#include "astrometry/constants.h"
 #include "astrometry/edition.h"
 #include "astrometry/message_sink.h"
 #include "astrometry/vector.h"
@@ -43,14 +44,14 @@ struct EphemerisResult {
 //   given:    edition        the series and their span
 //             jd             TDB Julian Date, firstDate <= jd <= lastDate of the span
 //             body           body number 0..10 (others are taken as the Sun)
-//             origin         0 barycentric; otherwise heliocentric (the Sun itself stays
-//                            barycentric, or is (0,0,0) for origin 1)
-//             accuracyLevel  2 or more: the reduced term counts
+//             origin         barycentric or heliocentric (the Sun's own heliocentric
+//                            position is (0,0,0))
+//             accuracyLevel  Reduced: the reduced term counts
 //             earthCache     the last Earth position, reused for the same instant
 //             messages       where a refusal is written
-//   returned: position, the Earth's velocity for body 3 at origin 0, and a status;
+//   returned: position, the Earth's barycentric velocity for body 3, and a status;
 //             a date outside the span gives status 1 or 2, a message, and zero vectors
-EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, std::int16_t origin, std::int16_t accuracyLevel,
+EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, Origin origin, AccuracyLevel accuracyLevel,
                               EarthPositionCache& earthCache, MessageSink& messages);
 
 }  // namespace sx::astro

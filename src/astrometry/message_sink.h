@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sx::astro {
 
@@ -11,6 +13,13 @@ public:
     virtual ~MessageSink() = default;
     // One message: its text, then one empty line. Never part of a report.
     virtual void message(std::string_view text) = 0;
+};
+
+// Keeps the messages, to be shown after the lines a computation produced before them.
+class RecordedMessages final : public MessageSink {
+public:
+    void message(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
 };
 
 }  // namespace sx::astro

@@ -41,7 +41,7 @@ Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t ob
         const double s1 = kSemidiameter1Au[object];
         place.parallax = kHorizontalParallax1Au / d;
         place.semidiameter = s1 / d;
-        if (level_ == 1 && d < kNearBody) {
+        if (level_ == AccuracyLevel::Full && d < kNearBody) {
             const double r = d * kArcsecPerRadianShort;
             place.parallax = std::asin(kHorizontalParallax1Au / r) * kArcsecPerRadianShort;
             place.semidiameter = std::asin(s1 / r) * kArcsecPerRadianShort;
@@ -80,12 +80,12 @@ GeocentricPlace PlaceComputer::starAstrometricPlace(double jd, std::int16_t obse
 }
 
 bool PlaceComputer::observerAt(double tdb, std::int16_t observer, bool apparent, Observer& out) {
-    const EphemerisResult earth = bodyEphemeris(*caches_.edition, tdb, observer, 0, level_, caches_.earth, messages_);
+    const EphemerisResult earth = bodyEphemeris(*caches_.edition, tdb, observer, Origin::Barycentric, level_, caches_.earth, messages_);
     if (earth.status != 0) return false;
     out.barycentric = earth.position;
     out.velocity = earth.velocity;
-    if (apparent && level_ < 2) {
-        const EphemerisResult helio = bodyEphemeris(*caches_.edition, tdb, observer, 1, level_, caches_.earth, messages_);
+    if (apparent && level_ == AccuracyLevel::Full) {
+        const EphemerisResult helio = bodyEphemeris(*caches_.edition, tdb, observer, Origin::Heliocentric, level_, caches_.earth, messages_);
         if (helio.status != 0) return false;
         out.heliocentric = helio.position;
     }
@@ -106,7 +106,7 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     if (!observerAt(tdb, observer, apparent, earth)) return none;
     if (body == observer) return none;  // the Earth has no place seen from itself
 
-    EphemerisResult target = bodyEphemeris(*caches_.edition, tdb, body, 0, level_, caches_.earth, messages_);
+    EphemerisResult target = bodyEphemeris(*caches_.edition, tdb, body, Origin::Barycentric, level_, caches_.earth, messages_);
     if (target.status != 0) return none;
     RelativeVector g = relativeVector(target.position, earth.barycentric);
     GeocentricPlace place;
@@ -116,11 +116,11 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     // when the light arrives.
     double t1 = tdb - g.lightTime;
     for (int pass = 0; pass < kMostLightTimePasses; ++pass) {
-        target = bodyEphemeris(*caches_.edition, t1, body, 0, level_, caches_.earth, messages_);
+        target = bodyEphemeris(*caches_.edition, t1, body, Origin::Barycentric, level_, caches_.earth, messages_);
         if (target.status != 0) return none;
         g = relativeVector(target.position, earth.barycentric);
         const double t2 = tdb - g.lightTime;
-        if (std::fabs(t2 - t1) < kLightTimeTolerance || level_ == 2) break;
+        if (std::fabs(t2 - t1) < kLightTimeTolerance || level_ == AccuracyLevel::Reduced) break;
         t1 = t2;
     }
 

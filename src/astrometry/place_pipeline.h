@@ -55,7 +55,7 @@ public:
     // The observer of every place: the centre of the Earth.
     static constexpr std::int16_t kObserver = 3;
 
-    PlaceComputer(std::int16_t accuracyLevel, AstrometryCaches& caches, MessageSink& messages)
+    PlaceComputer(AccuracyLevel accuracyLevel, AstrometryCaches& caches, MessageSink& messages)
         : level_(accuracyLevel), caches_(caches), messages_(messages) {}
 
     // placeOfObject — the place of an object at a TDT instant.
@@ -85,7 +85,7 @@ private:
     GeocentricPlace bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent);
     GeocentricPlace starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent);
 
-    std::int16_t level_;
+    AccuracyLevel level_;
     AstrometryCaches& caches_;
     MessageSink& messages_;
 };

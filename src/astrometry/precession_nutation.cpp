@@ -26,7 +26,7 @@ double fundamentalArgument(double polynomial, double revolutions, double constan
 
 double meanObliquity(double t) { return 84381.448 - 46.815 * t - 0.00059 * t * t + 0.001813 * t * t * t; }
 
-Nutation nutationComponents(double t, std::int16_t accuracyLevel) {
+Nutation nutationComponents(double t, AccuracyLevel accuracyLevel) {
     // Mean anomalies of the Moon (l) and the Sun (l'), the Moon's argument of latitude
     // (F), the elongation of the Moon from the Sun (D), and the longitude of the Moon's
     // ascending node (Omega).
@@ -54,7 +54,7 @@ Nutation nutationComponents(double t, std::int16_t accuracyLevel) {
         }
     }
 
-    const int count = accuracyLevel >= 2 ? kReducedTermCount : static_cast<int>(data::kNutation1980.size());
+    const int count = accuracyLevel == AccuracyLevel::Reduced ? kReducedTermCount : static_cast<int>(data::kNutation1980.size());
     const auto tf = static_cast<float>(t);
     Nutation n;
     // The smallest terms first, so that they are not lost against the largest.
@@ -81,11 +81,11 @@ Nutation nutationComponents(double t, std::int16_t accuracyLevel) {
     return n;
 }
 
-Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, std::int16_t accuracyLevel,
+Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, AccuracyLevel accuracyLevel,
                       PrecessionCache& cache) {
     const double dFrom = std::fabs(fromDate - cache.fromDate);
     const double dTo = std::fabs(toDate - cache.toDate);
-    const bool reuse = (dFrom < 1e-6 && dTo < 1e-6) || (accuracyLevel >= 2 && dFrom < 1.0 && dTo < 1.0);
+    const bool reuse = (dFrom < 1e-6 && dTo < 1e-6) || (accuracyLevel == AccuracyLevel::Reduced && dFrom < 1.0 && dTo < 1.0);
     if (!reuse) {
         const double t0 = (fromDate - kJ2000) / kDaysPerCentury;
         const double t = (toDate - fromDate) / kDaysPerCentury;
@@ -114,8 +114,8 @@ Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, s
     return cache.matrix.apply(vectorIn);
 }
 
-Vector3 nutateVector(double date, const Vector3& vectorIn, std::int16_t accuracyLevel, NutationCache& cache) {
-    const bool reuse = accuracyLevel >= 2 && std::fabs(date - cache.date) < 1.0;
+Vector3 nutateVector(double date, const Vector3& vectorIn, AccuracyLevel accuracyLevel, NutationCache& cache) {
+    const bool reuse = accuracyLevel == AccuracyLevel::Reduced && std::fabs(date - cache.date) < 1.0;
     if (!reuse) {
         const double t = (date - kJ2000) / kDaysPerCentury;
         const double epsMean = meanObliquity(t) / kArcsecPerRadian;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "astrometry/constants.h"
 #include "astrometry/vector.h"
 
 namespace sx::astro {
@@ -38,28 +39,28 @@ double meanObliquity(double t);
 
 // nutationComponents — the 1980 IAU Theory of Nutation.
 //   given:    t              Julian centuries from J2000.0
-//             accuracyLevel  2 or more: the four largest terms only; else all 106
+//             accuracyLevel  Reduced: the four largest terms only; else all 106
 //   returned: nutation in longitude and in obliquity, arcseconds
 //   notes:    the sines and cosines of the fundamental arguments and of their multiples,
 //             the coefficients and the rate terms are 32-bit reals, as the series was
 //             always evaluated here; the sums are 64-bit. Each argument's trigonometric
 //             functions are evaluated once, the multiples come from the angle identities.
-Nutation nutationComponents(double t, std::int16_t accuracyLevel);
+Nutation nutationComponents(double t, AccuracyLevel accuracyLevel);
 
 // precessVector — rotates a vector from the mean equator and equinox of fromDate to those
 // of toDate (IAU 1976 precession: Lieske et al. 1977).
 //   given:    fromDate, toDate  Julian Dates; vectorIn
-//             accuracyLevel     2 or more: a matrix whose dates are within a day is reused
+//             accuracyLevel     Reduced: a matrix whose dates are within a day is reused
 //             cache             the last matrix, reused when both dates are within 1e-6 day
 //   returned: the rotated vector
-Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, std::int16_t accuracyLevel,
+Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, AccuracyLevel accuracyLevel,
                       PrecessionCache& cache);
 
 // nutateVector — rotates a vector from the mean to the true equator and equinox of date.
 //   given:    date           Julian Date; vectorIn
-//             accuracyLevel  2 or more: the four-term series, and a matrix within a day of
+//             accuracyLevel  Reduced: the four-term series, and a matrix within a day of
 //                            the date is reused; at full accuracy it is always computed
 //   returned: the rotated vector
-Vector3 nutateVector(double date, const Vector3& vectorIn, std::int16_t accuracyLevel, NutationCache& cache);
+Vector3 nutateVector(double date, const Vector3& vectorIn, AccuracyLevel accuracyLevel, NutationCache& cache);
 
 }  // namespace sx::astro

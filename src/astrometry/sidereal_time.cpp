@@ -7,7 +7,7 @@
 
 namespace sx::astro {
 
-double greenwichSiderealTime(double jdHigh, double jdLow, int kind, std::int16_t accuracyLevel) {
+double greenwichSiderealTime(double jdHigh, double jdLow, SiderealKind kind, AccuracyLevel accuracyLevel) {
     const double th = (jdHigh - kJ2000) / kDaysPerCentury;
     const double tl = jdLow / kDaysPerCentury;
     const double t = th + tl;
@@ -16,7 +16,7 @@ double greenwichSiderealTime(double jdHigh, double jdLow, int kind, std::int16_t
 
     // Equation of the equinoxes, seconds of time.
     double eq = 0.0;
-    if (kind >= 1) {
+    if (kind == SiderealKind::Apparent) {
         const double epsMean = meanObliquity(t) / kArcsecPerRadian;
         const Nutation n = nutationComponents(t, accuracyLevel);
         const double eps = epsMean + n.deps / kArcsecPerRadian;

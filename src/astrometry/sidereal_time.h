@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "astrometry/constants.h"
+
 namespace sx::astro {
 
 enum class SiderealKind : std::int16_t { Mean = 0, Apparent = 1 };
@@ -9,12 +11,12 @@ enum class SiderealKind : std::int16_t { Mean = 0, Apparent = 1 };
 // greenwichSiderealTime — Greenwich mean or apparent sidereal time.
 //   given:    jdHigh + jdLow  UT1 Julian Date, split to keep precision (the whole days
 //                             and the fraction, or the date and 0.0)
-//             kind            0 or less mean, 1 or more apparent sidereal time
-//             accuracyLevel   for the nutation of the equation of the equinoxes: 2 or
-//                             more its four-term form
+//             kind            mean or apparent sidereal time
+//             accuracyLevel   for the nutation of the equation of the equinoxes: Reduced,
+//                             its four-term form
 //   returned: hours, 0 <= gst < 24
 //   notes:    GMST by the IAU 1982 expression (Aoki et al. 1982); the equation of the
 //             equinoxes is dpsi cos(eps) with the 1980 nutation, evaluated at UT1.
-double greenwichSiderealTime(double jdHigh, double jdLow, int kind, std::int16_t accuracyLevel);
+double greenwichSiderealTime(double jdHigh, double jdLow, SiderealKind kind, AccuracyLevel accuracyLevel);
 
 }  // namespace sx::astro

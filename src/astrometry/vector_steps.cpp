@@ -47,8 +47,8 @@ RelativeVector relativeVector(const Vector3& target, const Vector3& observer) {
     return RelativeVector{v, length(v) / kSpeedOfLight};
 }
 
-Vector3 applyLightDeflection(const Vector3& position, const Vector3& observerHeliocentric, std::int16_t accuracyLevel) {
-    if (accuracyLevel >= 2) return position;
+Vector3 applyLightDeflection(const Vector3& position, const Vector3& observerHeliocentric, AccuracyLevel accuracyLevel) {
+    if (accuracyLevel == AccuracyLevel::Reduced) return position;
     const Vector3 q{position.x + observerHeliocentric.x, position.y + observerHeliocentric.y,
                     position.z + observerHeliocentric.z};
     const double pmag = length(position);

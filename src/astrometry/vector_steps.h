@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "astrometry/constants.h"
 #include "astrometry/vector.h"
 
 namespace sx::astro {
@@ -40,10 +41,10 @@ RelativeVector relativeVector(const Vector3& target, const Vector3& observer);
 // 1.75" at its limb).
 //   given:    position              vector from the observer to the object, AU
 //             observerHeliocentric  the observer relative to the Sun, AU
-//             accuracyLevel         2 or more: no deflection
+//             accuracyLevel         Reduced: no deflection
 //   returned: the deflected vector (the input unchanged for the Sun itself or an object
 //             directly behind it)
-Vector3 applyLightDeflection(const Vector3& position, const Vector3& observerHeliocentric, std::int16_t accuracyLevel);
+Vector3 applyLightDeflection(const Vector3& position, const Vector3& observerHeliocentric, AccuracyLevel accuracyLevel);
 
 // applyAberration — the relativistic aberration of light for a moving observer.
 //   given:    position          vector from the observer to the object, AU

@@ -154,11 +154,11 @@ SkyPlaneFrame::Projection SkyPlaneFrame::position(double distance, const Vector3
     return p;
 }
 
-PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, std::int16_t accuracyLevel,
+PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::AccuracyLevel accuracyLevel,
                                            astro::AstrometryCaches& caches, astro::MessageSink& messages) {
     PhysicalEphemeris out;
     auto heliocentric = [&](double when, std::int16_t which) {
-        return astro::bodyEphemeris(*caches.edition, when, which, 1, accuracyLevel, caches.earth, messages);
+        return astro::bodyEphemeris(*caches.edition, when, which, astro::Origin::Heliocentric, accuracyLevel, caches.earth, messages);
     };
     auto toDate = [&](const Vector3& v) {
         const Vector3 precessed = astro::precessVector(C::kJ2000, v, jd, accuracyLevel, caches.rotations.precession);

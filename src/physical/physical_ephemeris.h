@@ -106,7 +106,7 @@ private:
 //   given:    jd (the instant as the reports tabulate it, handed to the series unchanged),
 //             body 1, 2, 4..10; the accuracy level of the running report; the caches and
 //             the message sink of the series
-PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, std::int16_t accuracyLevel,
+PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::AccuracyLevel accuracyLevel,
                                            astro::AstrometryCaches& caches, astro::MessageSink& messages);
 
 }  // namespace sx::physical

@@ -1,5 +1,6 @@
 #include "physical/physical_reports.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -15,11 +16,9 @@ namespace {
 
 const std::string kDegree = cp437("°");
 
-enum class Table { PlanetIllumination, MoonIllumination, Rotation };
-
-void writeColumnHeadings(Screen& screen, Table table) {
+void writeColumnHeadings(ReportLines& screen, PhysicalTable table) {
     switch (table) {
-        case Table::PlanetIllumination:
+        case PhysicalTable::PlanetIllumination:
             screen.report(Line()
                               .t(13).a("Date").t(31).a("Time").t(39).a("Light")
                               .t(46).a("Vis Sq\"")
@@ -30,7 +29,7 @@ void writeColumnHeadings(Screen& screen, Table table) {
                               .t(40).a("Min").t(46).a("Mag Mag")
                               .t(56).a("\"").t(69).a(kDegree).t(74).a("\""));
             break;
-        case Table::MoonIllumination:
+        case PhysicalTable::MoonIllumination:
             screen.report(Line()
                               .t(13).a("Date").t(32).a("Time").t(42).a("Diam")
                               .t(50).a("Phase").t(57).a("Angle").t(64).a("Defect"));
@@ -38,7 +37,7 @@ void writeColumnHeadings(Screen& screen, Table table) {
                               .t(3).a("Julian Date").t(17).a("Year Mon Da").t(31).a("h  m  s")
                               .t(45).a("\"").t(60).a(kDegree).t(68).a("\""));
             break;
-        case Table::Rotation:
+        case PhysicalTable::Rotation:
             screen.reportEmpty();
             screen.report(Line().t(35).a("Sub-Earth").t(52).a("Sub-Solar").t(71).a("North Pole"));
             screen.report(Line()
@@ -56,53 +55,28 @@ void writeColumnHeadings(Screen& screen, Table table) {
 
 }  // namespace
 
-void physicalEphemerisReport(Almanac& almanac) {
-    Screen& screen = almanac.screen;
-    ProgramState& program = almanac.program;
-    almanac.session.accuracyLevel = 2;
-    screen.showEmpty(18);
-    screen.show(Line().t(26).a("* * * Physical Ephemeris * * *"));
-
-    ObjectMatch match;
-    for (;;) {
-        const std::string typed = askObjectName(screen, 5, 3);
-        if (nonBlankCount(typed) == 0) return;
-        match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
-        const std::int16_t code = match.objectCode;
-        if (code <= 0) {
-            screen.show("Object must be a planet.");
-        } else if (code == 3) {
-            screen.show("Cannot compute Physical Ephemeris of Earth.");
-        } else if (code == kNotFound) {
-            screen.show("Name not found.  Try again.");
-        } else {
-            break;
-        }
-        pausePrompt(screen);
-    }
-    const std::int16_t code = match.objectCode;
-
-    double jd = dateEntryToJulian(program.startDate, almanac.dateEntry);
-    const double step = dateEntryToJulian(program.interval, almanac.dateEntry);
-
-    screen.prompt(" Choose: Illumination or Rotation: ");
-    screen.showCursor();
-    const char choice = screen.readOneCharacter();
-    screen.hideCursor();
-    Table table = Table::Rotation;
-    if (choice == 'I' || choice == 'i') table = code == 10 ? Table::MoonIllumination : Table::PlanetIllumination;
-
-    screen.report(Line().t(25).a("Physical Ephemeris of ").a(match.objectName));
-    writeColumnHeadings(screen, table);
-
-    for (int i = 1; i <= program.lineCount; ++i) {
-        const physical::PhysicalEphemeris e = physical::computePhysicalEphemeris(
-            jd, code, almanac.session.accuracyLevel, almanac.caches, almanac.messages);
+PhysicalRows computePhysicalRows(const PhysicalRequest& request, astro::AstrometryCaches& caches) {
+    PhysicalRows rows;
+    double jd = request.start;
+    for (int i = 1; i <= request.lines; ++i) {
+        const physical::PhysicalEphemeris e =
+            physical::computePhysicalEphemeris(jd, request.object.body, kPhysicalAccuracy, caches, rows.messages);
         if (e.status != 0) break;
+        rows.rows.push_back(PhysicalRow{jd, e});
+        jd += request.step;
+    }
+    return rows;
+}
+
+void printPhysicalRows(const PhysicalRequest& request, const PhysicalRows& rows, ReportLines& out) {
+    out.report(Line().t(25).a("Physical Ephemeris of ").a(request.object.name));
+    writeColumnHeadings(out, request.table);
+    for (const PhysicalRow& row : rows.rows) {
+        const physical::PhysicalEphemeris& e = row.values;
         Line line;
-        switch (table) {
-            case Table::PlanetIllumination:
-                line = dateColumns(jd, true, false);
+        switch (request.table) {
+            case PhysicalTable::PlanetIllumination:
+                line = dateColumns(row.jd, true, false);
                 line.f(7, 2, e.lightTime)
                     .f(5, 1, e.magnitude)
                     .f(4, 1, e.surfaceBrightness)
@@ -111,15 +85,15 @@ void physicalEphemerisReport(Almanac& almanac) {
                     .f(6, 1, e.phaseAngle)
                     .f(6, 2, e.defectOfIllumination);
                 break;
-            case Table::MoonIllumination:
-                line = dateColumns(jd, true, true);
+            case PhysicalTable::MoonIllumination:
+                line = dateColumns(row.jd, true, true);
                 line.f(10, 2, e.equatorialDiameter)
                     .f(7, 3, e.illuminatedFraction)
                     .f(7, 1, e.phaseAngle)
                     .f(9, 2, e.defectOfIllumination);
                 break;
-            case Table::Rotation:
-                line = dateColumns(jd, false, false);
+            case PhysicalTable::Rotation:
+                line = dateColumns(row.jd, false, false);
                 line.f(7, 2, e.subEarthLongitude)
                     .f(7, 2, e.subEarthLatitude)
                     .f(7, 2, e.subSolarLongitude)
@@ -130,9 +104,45 @@ void physicalEphemerisReport(Almanac& almanac) {
                     .i(4, wholeNumber(std::round(e.northPolePositionAngle)));
                 break;
         }
-        screen.report(line);
-        jd += step;
+        out.report(line);
     }
+}
+
+std::string_view physicalRefusal(const ObjectRef& object) {
+    if (object.isStar() || object.isBody(astro::body::kSun)) return "Object must be a planet.";
+    if (object.isBody(astro::body::kEarth)) return "Cannot compute Physical Ephemeris of Earth.";
+    return {};
+}
+
+void physicalEphemerisReport(Almanac& almanac) {
+    Screen& screen = almanac.screen;
+    ProgramState& program = almanac.program;
+    screen.showEmpty(18);
+    screen.show(Line().t(26).a("* * * Physical Ephemeris * * *"));
+
+    ObjectQuestion question;
+    question.emptyAfter = 3;
+    question.refusal = physicalRefusal;
+    const std::optional<ObjectRef> object = askForObject(screen, almanac.starWindow, almanac.catalogueFile, question);
+    if (!object) return;
+
+    PhysicalRequest request;
+    request.object = *object;
+    request.start = dateEntryToJulian(program.startDate, almanac.dateEntry);
+    request.step = dateEntryToJulian(program.interval, almanac.dateEntry);
+    request.lines = program.lineCount;
+
+    screen.prompt(" Choose: Illumination or Rotation: ");
+    screen.showCursor();
+    const char choice = screen.readOneCharacter();
+    screen.hideCursor();
+    request.table = PhysicalTable::Rotation;
+    if (choice == 'I' || choice == 'i')
+        request.table = object->isBody(astro::body::kMoon) ? PhysicalTable::MoonIllumination : PhysicalTable::PlanetIllumination;
+
+    const PhysicalRows rows = computePhysicalRows(request, almanac.caches);
+    printPhysicalRows(request, rows, screen);
+    for (const std::string& message : rows.messages.texts) almanac.messages.message(message);
     pausePrompt(screen);
 }
 
@@ -147,134 +157,111 @@ const char* moonPhaseWord(double moonAngle) {
     return word;
 }
 
-void dailyConfigurationReport(Almanac& almanac) {
-    Screen& screen = almanac.screen;
-    almanac.session.accuracyLevel = 2;
-    constexpr double kObliquity = 0.40909280420293637;  // radians, 23.43929111 degrees
-    constexpr double kRadiansPerHour = 0.2617993877991494;
-    constexpr double kRadiansPerDegree = 0.017453292519943295;
-    constexpr double kDegreesPerRadian = 57.29577951308232;
-    constexpr double kPi = 3.141592653589793;
-    constexpr double kTwoPi = 6.283185307179586;
-    const double sinEps = std::sin(kObliquity), cosEps = std::cos(kObliquity);
+namespace {
 
-    screen.showEmpty(13);
-    screen.show(Line().t(26).a("* * * Daily Configuration * * *"));
-    screen.showEmpty(5);
-
-    const double jd = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
-    const CalendarDate date = julianToCalendar(jd);
-    screen.report(Line()
-                      .x(11)
-                      .a("Geocentric Configurations for ")
-                      .i(4, date.year)
-                      .x(1)
-                      .a(3, date.monthName)
-                      .x(1)
-                      .i(2, date.day)
-                      .a(" AT ")
-                      .a(8, formatSexagesimal(date.hours, 3, 0, 2, 0, 8))
-                      .a(" TDT"));
-    screen.report(Line().x(44).a("Position wrt Sun").x(3).a("(Moon Phase)"));
-    screen.report(Line()
-                      .a(" Object ")
-                      .x(6).a("RA")
-                      .x(9).a("Dec")
-                      .x(7).a("Dist")
-                      .x(6).a("HA Diff")
-                      .x(3).a("Elong")
-                      .x(5).a("Mag")
-                      .x(2).a("Dia")
-                      .x(3).a("%Il"));
-    screen.report(Line().t(14).a("h  m  s").t(26).a(kDegree).t(30).a("'").t(37).a("AU").t(49).a("h  m").t(60).a(kDegree).t(73).a("\""));
-
-    struct Row {
-        bool present = false;
-        std::string name;
-        double ra = 0.0, dec = 0.0, distance = 0.0;
-        double hourAngleDifference = 0.0, elongation = 0.0, moonAngle = 0.0;
-        char direction = ' ';
-        double magnitude = 0.0, diameter = 0.0, illuminatedFraction = 0.0;
-    };
-    static constexpr std::string_view kNames = "SUMOMEVEMAJUSAURNE";
-    std::array<Row, 9> rows;
-    double sunRa = 0.0, sunDec = 0.0, sinSunDec = 0.0, cosSunDec = 1.0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        Row& row = rows[i];
-        const std::string typed = std::string(kNames.substr(2 * i, 2)) + "      ";
-        const ObjectMatch match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
-        if (match.objectCode == kNotFound) continue;
-        const astro::Place place = almanac.places().placeOfObject(jd, astro::kApparentPlace, match.objectCode);
-        if (place.status != 0) {
-            pausePrompt(screen);
-            return;
-        }
-        row.present = true;
-        row.name = match.objectName;
-        row.ra = place.ra * kRadiansPerHour;
-        row.dec = place.dec * kRadiansPerDegree;
-        row.distance = place.distance;
-        const double sinRa = std::sin(row.ra), sinDec = std::sin(row.dec), cosDec = std::cos(row.dec);
-        if (i == 0) {
-            sunRa = row.ra;
-            sunDec = row.dec;
-            sinSunDec = sinDec;
-            cosSunDec = cosDec;
-            continue;
-        }
-        const double dDec = sunDec - row.dec;
-        double dRa = sunRa - row.ra;
-        if (dRa > kPi) dRa -= kTwoPi;
-        if (dRa < -kPi) dRa += kTwoPi;
-        const double cosE = std::cos(dRa) * cosDec * cosSunDec + sinDec * sinSunDec;
-        const double e = std::acos(std::max(-1.0, std::min(1.0, cosE))) * kDegreesPerRadian;
-        row.direction = dRa < 0.0 ? 'E' : 'W';
-        if (e < 10.0 && std::fabs(dDec) > std::fabs(dRa) * cosSunDec) row.direction = dDec < 0.0 ? 'N' : 'S';
-        row.elongation = dRa < 0.0 ? -e : e;
-        row.hourAngleDifference = dRa * kDegreesPerRadian / 15.0;
-        if (i == 1) {
-            // The Moon's difference of ecliptic longitude from the Sun, the Sun being
-            // taken on the ecliptic.
-            const double sinBeta = sinDec * cosEps - cosDec * sinRa * sinEps;
-            double c = cosE / std::sqrt(1.0 - sinBeta * sinBeta);
-            if (c < -1.0) c = -1.0;
-            if (c > 1.0) c = 1.0;
-            row.moonAngle = std::acos(c) * kDegreesPerRadian;
-            if (dRa < 0.0) row.moonAngle = -row.moonAngle;
-        }
-        const physical::PhysicalEphemeris pe = physical::computePhysicalEphemeris(
-            jd, match.objectCode, almanac.session.accuracyLevel, almanac.caches, almanac.messages);
-        row.magnitude = pe.magnitude;
-        row.diameter = pe.equatorialDiameter;
-        row.illuminatedFraction = pe.illuminatedFraction;
+// The elongation east (negative) or west of the Sun, the direction letter, and the hour
+// angle difference of a body whose apparent place is (ra, dec), radians; the Moon also
+// gets its difference of ecliptic longitude from the Sun.
+void placeAgainstTheSun(ConfigurationRow& row, const ConfigurationRow& sun, bool isMoon) {
+    using astro::kDegreesPerRadian;
+    const double sinDec = std::sin(row.dec), cosDec = std::cos(row.dec);
+    const double sinSunDec = std::sin(sun.dec), cosSunDec = std::cos(sun.dec);
+    const double dDec = sun.dec - row.dec;
+    double dRa = sun.ra - row.ra;
+    if (dRa > astro::kPi) dRa -= astro::kTwoPi;
+    if (dRa < -astro::kPi) dRa += astro::kTwoPi;
+    const double cosE = std::cos(dRa) * cosDec * cosSunDec + sinDec * sinSunDec;
+    const double e = std::acos(std::max(-1.0, std::min(1.0, cosE))) * kDegreesPerRadian;
+    row.direction = dRa < 0.0 ? 'E' : 'W';
+    // Near the Sun, a body mostly north or south of it is said to be so.
+    if (e < kNorthSouthElongation && std::fabs(dDec) > std::fabs(dRa) * cosSunDec) row.direction = dDec < 0.0 ? 'N' : 'S';
+    row.elongation = dRa < 0.0 ? -e : e;
+    row.hourAngleDifference = dRa * kDegreesPerRadian / 15.0;
+    if (isMoon) {
+        // The Moon's difference of ecliptic longitude from the Sun, the Sun being taken
+        // on the ecliptic (mean obliquity of J2000.0).
+        constexpr double kObliquity = 0.40909280420293637;  // radians, 23.43929111 degrees
+        const double sinBeta = sinDec * std::cos(kObliquity) - cosDec * std::sin(row.ra) * std::sin(kObliquity);
+        double c = cosE / std::sqrt(1.0 - sinBeta * sinBeta);
+        if (c < -1.0) c = -1.0;
+        if (c > 1.0) c = 1.0;
+        row.moonAngle = std::acos(c) * kDegreesPerRadian;
+        if (dRa < 0.0) row.moonAngle = -row.moonAngle;
     }
+}
 
+}  // namespace
+
+ConfigurationTable computeConfiguration(double jd, const std::vector<ObjectRef>& bodies, astro::AstrometryCaches& caches) {
+    ConfigurationTable table;
+    astro::PlaceComputer places(kPhysicalAccuracy, caches, table.messages);
+    for (const ObjectRef& body : bodies) {
+        const astro::Place place = places.placeOfObject(jd, astro::kApparentPlace, body.placeCode());
+        if (place.status != 0) {
+            table.complete = false;
+            return table;
+        }
+        ConfigurationRow row;
+        row.name = body.name;
+        row.isSun = body.isBody(astro::body::kSun);
+        row.isMoon = body.isBody(astro::body::kMoon);
+        row.ra = place.ra * astro::kRadiansPerHour;
+        row.dec = place.dec * astro::kRadiansPerDegree;
+        row.distance = place.distance;
+        if (!row.isSun) {
+            placeAgainstTheSun(row, table.rows.front(), row.isMoon);
+            const physical::PhysicalEphemeris pe =
+                physical::computePhysicalEphemeris(jd, body.body, kPhysicalAccuracy, caches, table.messages);
+            row.magnitude = pe.magnitude;
+            row.diameter = pe.equatorialDiameter;
+            row.illuminatedFraction = pe.illuminatedFraction;
+        }
+        table.rows.push_back(row);
+    }
     // From the farthest west of the Sun to the farthest east; equal elongations keep
     // their order.
-    std::array<std::size_t, 9> order{0, 1, 2, 3, 4, 5, 6, 7, 8};
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (std::size_t j = 0; j + 1 < order.size(); ++j) {
-            if (rows[order[j]].elongation < rows[order[j + 1]].elongation) {
-                std::swap(order[j], order[j + 1]);
-                exchanged = true;
-            }
-        }
-    }
+    std::stable_sort(table.rows.begin(), table.rows.end(),
+                     [](const ConfigurationRow& a, const ConfigurationRow& b) { return a.elongation > b.elongation; });
+    return table;
+}
 
-    for (const std::size_t k : order) {
-        const Row& row = rows[k];
-        if (!row.present) continue;
+void printConfiguration(double jd, const ConfigurationTable& table, ReportLines& out) {
+    const CalendarDate date = julianToCalendar(jd);
+    out.report(Line()
+                   .x(11)
+                   .a("Geocentric Configurations for ")
+                   .i(4, date.year)
+                   .x(1)
+                   .a(3, date.monthName)
+                   .x(1)
+                   .i(2, date.day)
+                   .a(" AT ")
+                   .a(8, formatSexagesimal(date.hours, 3, 0, 2, 0, 8))
+                   .a(" TDT"));
+    out.report(Line().x(44).a("Position wrt Sun").x(3).a("(Moon Phase)"));
+    out.report(Line()
+                   .a(" Object ")
+                   .x(6).a("RA")
+                   .x(9).a("Dec")
+                   .x(7).a("Dist")
+                   .x(6).a("HA Diff")
+                   .x(3).a("Elong")
+                   .x(5).a("Mag")
+                   .x(2).a("Dia")
+                   .x(3).a("%Il"));
+    out.report(Line().t(14).a("h  m  s").t(26).a(kDegree).t(30).a("'").t(37).a("AU").t(49).a("h  m").t(60).a(kDegree).t(73).a("\""));
+    if (!table.complete) return;
+    for (const ConfigurationRow& row : table.rows) {
         Line line = Line()
                         .x(1)
                         .a(8, row.name)
                         .x(3)
                         .a(8, formatSexagesimal(row.ra, 1, 0, 2, 0, 8))
                         .x(3)
-                        .a(8, formatDegMin(row.dec * kDegreesPerRadian, 3, 8))
+                        .a(8, formatDegMin(row.dec * astro::kDegreesPerRadian, 3, 8))
                         .x(3)
                         .f(7, 4, row.distance);
-        if (row.name != "SUN     ") {
+        if (!row.isSun) {
             const std::int64_t elongation = wholeNumber(std::fabs(row.elongation) + 0.5);
             const char direction = (elongation < 1 || elongation > 179) ? ' ' : row.direction;
             line.x(3)
@@ -288,10 +275,32 @@ void dailyConfigurationReport(Almanac& almanac) {
                 .i(2, wholeNumber(row.diameter + 0.5))
                 .x(3)
                 .i(3, wholeNumber(std::round(row.illuminatedFraction * 100.0)));
-            if (row.name == "MOON    ") line.t(63).a(11, moonPhaseWord(row.moonAngle));
+            if (row.isMoon) line.t(63).a(11, moonPhaseWord(row.moonAngle));
         }
-        screen.report(line);
+        out.report(line);
     }
+}
+
+std::vector<ObjectRef> configurationBodies(StarWindow& window, const CatalogueFile& file, Screen& screen) {
+    static constexpr std::string_view kNames = "SUMOMEVEMAJUSAURNE";
+    std::vector<ObjectRef> bodies;
+    for (std::size_t i = 0; i < kNames.size() / 2; ++i) {
+        const std::string typed = std::string(kNames.substr(2 * i, 2)) + "      ";
+        if (auto body = findObjectRef(typed, window, file, screen)) bodies.push_back(*body);
+    }
+    return bodies;
+}
+
+void dailyConfigurationReport(Almanac& almanac) {
+    Screen& screen = almanac.screen;
+    screen.showEmpty(13);
+    screen.show(Line().t(26).a("* * * Daily Configuration * * *"));
+    screen.showEmpty(5);
+    const double jd = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    const std::vector<ObjectRef> bodies = configurationBodies(almanac.starWindow, almanac.catalogueFile, screen);
+    const ConfigurationTable table = computeConfiguration(jd, bodies, almanac.caches);
+    printConfiguration(jd, table, screen);
+    for (const std::string& message : table.messages.texts) almanac.messages.message(message);
     pausePrompt(screen);
 }
 

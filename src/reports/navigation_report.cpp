@@ -14,14 +14,17 @@ namespace sx {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kTwoPi = 6.283185307179586;
+using astro::kRadiansPerDegree;
+using astro::kTwoPi;
+// The parallax in altitude takes the arcseconds per radian to one decimal, as the
+// corrections were always computed; the printed tenths of a minute do not see it.
+constexpr double kArcsecPerRadianRounded = 206264.8;
 // Below this computed altitude (degrees) an object is not worth a sight.
 constexpr double kLowestSight = -0.5;
 // The Sun down to the end of nautical twilight still gets its short line.
 constexpr double kLowestSun = -12.0;
 
-void writeHeadings(Screen& screen, const CalendarDate& date, const std::string& time, const LatLongText& place) {
+void writeHeadings(ReportLines& screen, const CalendarDate& date, const std::string& time, const LatLongText& place) {
     screen.reportEmpty();
     screen.report(Line()
                       .x(9)
@@ -68,118 +71,133 @@ SightReduction reduceSight(double gast, double ra, double dec, double latitude, 
     const double phi = latitude * kRadiansPerDegree;
     const double delta = dec * kRadiansPerDegree;
     const double lha = s.lha * kRadiansPerDegree;
-    s.altitude = M_PI / 2.0 - std::acos(std::cos(phi) * std::cos(delta) * std::cos(lha) + std::sin(phi) * std::sin(delta));
+    s.altitude = astro::kPi / 2.0 - std::acos(std::cos(phi) * std::cos(delta) * std::cos(lha) + std::sin(phi) * std::sin(delta));
     double z = std::atan2(-std::sin(lha), std::tan(delta) * std::cos(phi) - std::cos(lha) * std::sin(phi));
     if (z < 0.0) z += kTwoPi;
     s.azimuth = z / kRadiansPerDegree;
     return s;
 }
 
+std::vector<ObjectRef> navigationObjects(const ObjectRef& object, StarWindow& window, const CatalogueFile& file,
+                                         Screen& screen) {
+    std::vector<ObjectRef> objects;
+    if (object.kind != ObjectRef::Kind::NavigationList) {
+        objects.push_back(object);
+        // The Sun follows the object asked for, unless it is the Sun itself.
+        if (!object.isBody(astro::body::kSun)) {
+            if (auto sun = findObjectRef("SUN     ", window, file, screen)) objects.push_back(*sun);
+        }
+        return objects;
+    }
+    for (int k = 1; k <= kNavigationListLength; ++k) {
+        if (auto listed = findObjectRef(navigationListName(k), window, file, screen)) objects.push_back(*listed);
+    }
+    return objects;
+}
+
+NavigationTable computeNavigation(const NavigationRequest& request, astro::AstrometryCaches& caches) {
+    NavigationTable table;
+    const double gast = astro::greenwichSiderealTime(request.ut, 0.0, astro::SiderealKind::Apparent, kNavigationAccuracy);
+    table.ghaAries = 15.0 * gast;
+    // The places are of the TDT instant, the hour angles of the UT one.
+    const double tdt = caches.edition->tdtOfUt(request.ut);
+    astro::PlaceComputer places(kNavigationAccuracy, caches, table.messages);
+    for (std::size_t k = 0; k < request.objects.size(); ++k) {
+        const ObjectRef& object = request.objects[k];
+        const astro::Place p = places.placeOfObject(tdt, astro::kApparentPlace, object.placeCode(), object.star);
+        if (p.status != 0) {
+            table.complete = false;  // the lines so far stay; no Aries line
+            return table;
+        }
+        const bool isSun = object.isBody(astro::body::kSun);
+        const SightReduction sight = reduceSight(gast, p.ra, p.dec, request.latitude, request.longitude);
+        NavigationRow row;
+        row.name = object.name;
+        row.gha = sight.gha;
+        row.dec = p.dec;
+        const double h = sight.altitude;
+        row.hc = h / kRadiansPerDegree;
+        row.zn = sight.azimuth;
+        if (row.hc > kLowestSight) {
+            // Corrections from the computed to the observed altitude, minutes of arc:
+            // parallax in altitude, semidiameter (the Sun's with its irradiation, the
+            // Moon's augmented for its nearness to the observer), and refraction at the
+            // apparent altitude.
+            row.corrections = true;
+            row.parallax = (p.parallax / 60.0) * std::cos(h - (p.parallax / kArcsecPerRadianRounded) * std::cos(h));
+            double sd = p.semidiameter + (isSun ? 1.55 : 0.0);
+            sd /= 60.0;
+            if (object.isBody(astro::body::kMoon)) sd *= 1.0 + std::sin(h) / 60.27;
+            row.semidiameter = sd;
+            const double apparent = row.hc - row.parallax / 60.0 - sd / 60.0;
+            row.refraction = -60.0 * astro::refractionOfAltitude(apparent);
+            row.sum = row.refraction + row.semidiameter + row.parallax;
+        } else if (!((k == 0 && !request.wholeList) || (isSun && row.hc >= kLowestSun))) {
+            continue;  // below the horizon: no line (the object asked for always has one)
+        }
+        table.rows.push_back(row);
+    }
+    return table;
+}
+
+void printNavigation(const NavigationRequest& request, const NavigationTable& table, ReportLines& out) {
+    const CalendarDate date = julianToCalendar(request.ut);
+    writeHeadings(out, date, formatSexagesimal(date.hours, 3, 0, 2, 0, 8), formatLatLong(request.longitude, request.latitude));
+    for (const NavigationRow& row : table.rows) {
+        Line line = Line()
+                        .x(1)
+                        .a(8, row.name)
+                        .x(3)
+                        .a(formatDegMin(row.gha, 1, 8))
+                        .x(3)
+                        .a(formatDegMin(row.dec, 2, 8))
+                        .x(3)
+                        .a(formatDegMin(row.hc, 3, 8))
+                        .x(3)
+                        .f(5, 1, row.zn)
+                        .t(52);
+        if (row.corrections) {
+            line.f(7, 1, row.refraction).f(7, 1, row.semidiameter).f(7, 1, row.parallax).f(7, 1, row.sum);
+        } else {
+            const std::string dash = "    " + cp437("───");
+            line.a(dash).a(dash).a(dash).a(dash);
+        }
+        out.report(line);
+    }
+    if (table.complete) out.report(Line().x(1).a("ARIES   ").x(3).a(formatDegMin(table.ghaAries, 1, 8)));
+}
+
 void navigationReport(Almanac& almanac) {
     Screen& screen = almanac.screen;
-    almanac.session.accuracyLevel = 2;
-    // Local copies: the wrapped longitude is this report's, the initial values keep theirs.
-    double longitude = almanac.program.longitude;
-    const double latitude = almanac.program.latitude;
-
     screen.showEmpty(18);
     screen.show(Line().t(30).a("* * * Navigation * * *"));
 
-    std::string typed;
-    bool wholeList = false;
-    for (;;) {
-        typed = askObjectName(screen, 5, 4);
-        if (nonBlankCount(typed) == 0) return;
-        wholeList = typed == "ALL     " || typed == "all     ";
-        if (wholeList) break;
-        const std::int16_t code = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen).objectCode;
-        if (code == astro::body::kEarth) {
-            // The observer's own planet has no place in its sky.
-            screen.show("Impossible coordinate request!  Try again.");
-            pausePrompt(screen);
-            continue;
-        }
-        if (code != kNotFound) break;
-        screen.show("Name not found. Try again.");
-        pausePrompt(screen);
-    }
-    if (wholeList && almanac.starWindow.catalogNumber != 1) {
+    ObjectQuestion question;
+    question.notFound = "Name not found. Try again.";
+    question.navigationList = true;
+    question.refusal = [](const ObjectRef& object) -> std::string_view {
+        // The observer's own planet has no place in its sky.
+        return object.isBody(astro::body::kEarth) ? "Impossible coordinate request!  Try again." : "";
+    };
+    const std::optional<ObjectRef> object = askForObject(screen, almanac.starWindow, almanac.catalogueFile, question);
+    if (!object) return;
+    if (object->kind == ObjectRef::Kind::NavigationList && almanac.starWindow.catalogNumber != 1) {
         screen.show("'ALL' option requires Catalog 1.");
         pausePrompt(screen);
         return;
     }
 
-    const double jd = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);  // UT
-    if (longitude > 180.0) longitude -= 360.0;
-    if (longitude < -180.0) longitude += 360.0;
-    const LatLongText place = formatLatLong(longitude, latitude);
-    const CalendarDate date = julianToCalendar(jd);
-    writeHeadings(screen, date, formatSexagesimal(date.hours, 3, 0, 2, 0, 8), place);
+    NavigationRequest request;
+    request.ut = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    // Local copies: the wrapped longitude is this report's, the initial values keep theirs.
+    request.longitude = wrapLongitude(almanac.program.longitude);
+    request.latitude = almanac.program.latitude;
+    request.wholeList = object->kind == ObjectRef::Kind::NavigationList;
+    request.objects = navigationObjects(*object, almanac.starWindow, almanac.catalogueFile, screen);
 
-    const std::int16_t level = almanac.session.accuracyLevel;
-    const double gast = astro::greenwichSiderealTime(jd, 0.0, 1, level);
-    const double ghaAries = 15.0 * gast;
-    const double jdTdt = almanac.caches.edition->tdtOfUt(jd);
-
-    const int count = wholeList ? kNavigationListLength : 2;
-    bool firstWasSun = false;
-    for (int k = 1; k <= count; ++k) {
-        std::string name;
-        if (wholeList) {
-            name = navigationListName(k);
-        } else if (k == 1) {
-            name = typed;
-        } else {
-            if (firstWasSun) break;  // never a second Sun line
-            name = "SUN     ";
-        }
-        const ObjectMatch match = findObject(name, almanac.starWindow, almanac.catalogueFile, screen);
-        const bool isSun = match.objectName == "SUN     ";
-        const bool isMoon = match.objectName == "MOON    ";
-        if (k == 1) firstWasSun = isSun;
-
-        const astro::StarData star =
-            match.objectCode < 0 ? starDataOf(almanac.starWindow.slot(-match.objectCode)) : astro::StarData{};
-        const astro::Place p = almanac.places().placeOfObject(jdTdt, astro::kApparentPlace, match.objectCode, star);
-        if (p.status != 0) {
-            pausePrompt(screen);  // the lines so far stay; no Aries line
-            return;
-        }
-
-        const SightReduction sight = reduceSight(gast, p.ra, p.dec, latitude, longitude);
-        const double h = sight.altitude;
-        const double hc = h / kRadiansPerDegree;
-        Line line = Line()
-                        .x(1)
-                        .a(8, match.objectName)
-                        .x(3)
-                        .a(formatDegMin(sight.gha, 1, 8))
-                        .x(3)
-                        .a(formatDegMin(p.dec, 2, 8))
-                        .x(3)
-                        .a(formatDegMin(hc, 3, 8))
-                        .x(3)
-                        .f(5, 1, sight.azimuth)
-                        .t(52);
-        if (hc > kLowestSight) {
-            // Corrections from the computed to the observed altitude, minutes of arc:
-            // parallax in altitude, semidiameter (the Moon's augmented for its nearness
-            // to the observer), and refraction at the apparent altitude.
-            const double pa = (p.parallax / 60.0) * std::cos(h - (p.parallax / 206264.8) * std::cos(h));
-            double sd = p.semidiameter + (isSun ? 1.55 : 0.0);
-            sd /= 60.0;
-            if (isMoon) sd *= 1.0 + std::sin(h) / 60.27;
-            const double apparent = hc - pa / 60.0 - sd / 60.0;
-            const double refraction = -60.0 * astro::refractionOfAltitude(apparent);
-            line.f(7, 1, refraction).f(7, 1, sd).f(7, 1, pa).f(7, 1, refraction + sd + pa);
-            screen.report(line);
-        } else if ((k == 1 && !wholeList) || (isSun && hc >= kLowestSun)) {
-            const std::string dash = "    " + cp437("───");
-            line.a(dash).a(dash).a(dash).a(dash);
-            screen.report(line);
-        }
-    }
-    screen.report(Line().x(1).a("ARIES   ").x(3).a(formatDegMin(ghaAries, 1, 8)));
+    const NavigationTable table = computeNavigation(request, almanac.caches);
+    printNavigation(request, table, screen);
+    for (const std::string& message : table.messages.texts) almanac.messages.message(message);
     pausePrompt(screen);
 }
 

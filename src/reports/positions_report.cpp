@@ -14,18 +14,14 @@ namespace sx {
 
 namespace {
 
-enum class Choice { Apparent, Astrometric, Heliocentric, Barycentric };
-
 // Degrees, arcminutes and arcseconds over their columns in the headings.
 const std::string kAngleUnits = cp437("°  '  \"");
 
-bool isStar(std::int16_t code) { return code < 0; }
-
-void writeHeadings(Screen& screen, Choice choice, const std::string& name, bool star) {
+void writeHeadings(ReportLines& screen, PositionKind choice, const std::string& name, bool star) {
     switch (choice) {
-        case Choice::Apparent:
-        case Choice::Astrometric: {
-            if (choice == Choice::Apparent) {
+        case PositionKind::Apparent:
+        case PositionKind::Astrometric: {
+            if (choice == PositionKind::Apparent) {
                 screen.report(Line().t(28).a("Apparent Places of ").a(name));
             } else {
                 screen.report(Line().t(26).a("Astrometric Places of ").a(name));
@@ -40,7 +36,7 @@ void writeHeadings(Screen& screen, Choice choice, const std::string& name, bool 
             screen.report(second);
             break;
         }
-        case Choice::Heliocentric:
+        case PositionKind::Heliocentric:
             screen.report(Line().t(23).a("Heliocentric Coordinates of ").a(name));
             screen.report(Line().t(13).a("Date").t(31).a("Time").t(43).a("Long").t(59).a("Lat").t(71).a("Dist"));
             screen.report(Line()
@@ -49,7 +45,7 @@ void writeHeadings(Screen& screen, Choice choice, const std::string& name, bool 
                               .t(58).a(kAngleUnits)
                               .t(72).a("AU"));
             break;
-        case Choice::Barycentric:
+        case PositionKind::Barycentric:
             screen.report(Line().t(23).a("Barycentric Coordinates of ").a(name));
             screen.report(Line().t(13).a("Date").t(31).a("Time").t(46).a("X").t(60).a("Y").t(74).a("Z"));
             screen.report(
@@ -58,58 +54,97 @@ void writeHeadings(Screen& screen, Choice choice, const std::string& name, bool 
     }
 }
 
-// One data line; false when the instant is outside the span of the series (the
-// ephemeris has written its message, and the table ends).
-bool writeDataLine(Almanac& almanac, Choice choice, std::int16_t code, double jd) {
-    Screen& screen = almanac.screen;
-    const std::int16_t level = almanac.session.accuracyLevel;
-    Line line = dateColumns(jd);
-    switch (choice) {
-        case Choice::Apparent:
-        case Choice::Astrometric: {
-            const astro::StarData star =
-                isStar(code) ? starDataOf(almanac.starWindow.slot(-code)) : astro::StarData{};
-            const std::int16_t kind = choice == Choice::Apparent ? astro::kApparentPlace : astro::kAstrometricPlace;
-            const astro::Place place = almanac.places().placeOfObject(jd, kind, code, star);
+// The place or coordinates of one row; false when the date is outside the span of the
+// series (the computation's message says so, and the table ends there).
+bool computeRow(const PositionsRequest& request, astro::AstrometryCaches& caches, astro::MessageSink& messages,
+                PositionRow& row) {
+    const double jd = row.jd;
+    const astro::AccuracyLevel level = kPositionsAccuracy;
+    switch (request.kind) {
+        case PositionKind::Apparent:
+        case PositionKind::Astrometric: {
+            const std::int16_t kind =
+                request.kind == PositionKind::Apparent ? astro::kApparentPlace : astro::kAstrometricPlace;
+            const astro::Place place = astro::PlaceComputer(level, caches, messages)
+                                           .placeOfObject(jd, kind, request.object.placeCode(), request.object.star);
             if (place.status != 0) return false;
-            line.x(1).a(14, formatSexagesimal(place.ra, 3, 0, 2, 3, 14));
-            line.x(1).a(14, formatSexagesimal(place.dec, 4, 2, 3, 2, 14));
-            if (!isStar(code)) line.f(12, 7, place.distance);
-            break;
+            row.values = {place.ra, place.dec, place.distance};
+            return true;
         }
-        case Choice::Heliocentric: {
-            const astro::EphemerisResult e =
-                astro::bodyEphemeris(*almanac.caches.edition, jd, code, 1, level, almanac.caches.earth, almanac.messages);
+        case PositionKind::Heliocentric: {
+            const astro::EphemerisResult e = astro::bodyEphemeris(*caches.edition, jd, request.object.body,
+                                                                  astro::Origin::Heliocentric, level, caches.earth, messages);
             if (e.status != 0) return false;
             // To the mean equator and equinox of date, then about the x axis into the
             // mean ecliptic of date.
-            const astro::Vector3 v =
-                astro::precessVector(astro::kJ2000, e.position, jd, level, almanac.caches.rotations.precession);
-            const double t = (jd - astro::kJ2000) / astro::kDaysPerCentury;
-            const double eps =
-                (((0.001813 * t - 0.00059) * t - 46.815) * t + 84381.448) / 3600.0 * 0.017453292519943295;
+            const astro::Vector3 v = astro::precessVector(astro::kJ2000, e.position, jd, level, caches.rotations.precession);
+            const double eps = astro::meanObliquity((jd - astro::kJ2000) / astro::kDaysPerCentury) / astro::kArcsecPerRadian;
             const double x = v.x;
             const double y = v.y * std::cos(eps) + v.z * std::sin(eps);
             const double z = v.z * std::cos(eps) - v.y * std::sin(eps);
             const double r = std::sqrt(x * x + y * y + z * z);
-            const double latitude = std::asin(z / r);
-            const double longitude = std::atan2(y, x);
-            line.x(1).a(14, formatSexagesimal(longitude, 2, 0, 3, 1, 14));
-            line.x(1).a(14, formatSexagesimal(latitude, 2, 2, 3, 1, 14));
-            line.f(12, 7, r);
-            break;
+            row.values = {std::atan2(y, x), std::asin(z / r), r};
+            return true;
         }
-        case Choice::Barycentric: {
-            const astro::EphemerisResult e =
-                astro::bodyEphemeris(*almanac.caches.edition, jd, code, 0, level, almanac.caches.earth, almanac.messages);
+        case PositionKind::Barycentric: {
+            const astro::EphemerisResult e = astro::bodyEphemeris(*caches.edition, jd, request.object.body,
+                                                                  astro::Origin::Barycentric, level, caches.earth, messages);
             if (e.status != 0) return false;
-            line.f(14, 7, e.position.x).f(14, 7, e.position.y).f(14, 7, e.position.z);
-            break;
+            row.values = {e.position.x, e.position.y, e.position.z};
+            return true;
         }
     }
-    screen.report(line);
-    return true;
+    return false;
 }
+
+}  // namespace
+
+PositionsTable computePositions(const PositionsRequest& request, astro::AstrometryCaches& caches) {
+    PositionsTable table;
+    double jd = request.start;
+    for (int line = 1; line <= request.lines; ++line) {
+        PositionRow row;
+        row.jd = jd;
+        if (!computeRow(request, caches, table.messages, row)) break;
+        table.rows.push_back(row);
+        jd += request.step;
+    }
+    return table;
+}
+
+void printPositions(const PositionsRequest& request, const PositionsTable& table, ReportLines& out) {
+    writeHeadings(out, request.kind, request.object.name, request.object.isStar());
+    for (const PositionRow& row : table.rows) {
+        Line line = dateColumns(row.jd);
+        switch (request.kind) {
+            case PositionKind::Apparent:
+            case PositionKind::Astrometric:
+                line.x(1).a(14, formatSexagesimal(row.values[0], 3, 0, 2, 3, 14));
+                line.x(1).a(14, formatSexagesimal(row.values[1], 4, 2, 3, 2, 14));
+                if (!request.object.isStar()) line.f(12, 7, row.values[2]);
+                break;
+            case PositionKind::Heliocentric:
+                line.x(1).a(14, formatSexagesimal(row.values[0], 2, 0, 3, 1, 14));
+                line.x(1).a(14, formatSexagesimal(row.values[1], 2, 2, 3, 1, 14));
+                line.f(12, 7, row.values[2]);
+                break;
+            case PositionKind::Barycentric:
+                line.f(14, 7, row.values[0]).f(14, 7, row.values[1]).f(14, 7, row.values[2]);
+                break;
+        }
+        out.report(line);
+    }
+}
+
+const char* positionRefusal(PositionKind kind, const ObjectRef& object) {
+    const bool geocentric = kind == PositionKind::Apparent || kind == PositionKind::Astrometric;
+    if ((object.isBody(astro::body::kEarth) && geocentric) || (object.isBody(astro::body::kSun) && kind == PositionKind::Heliocentric))
+        return "Impossible coordinate request!  Try again.";
+    if (object.isStar() && !geocentric) return "Choice is for solar system objects only.";
+    return nullptr;
+}
+
+namespace {
 
 }  // namespace
 
@@ -136,7 +171,6 @@ void drawPositionMenu(Screen& screen) {
 void positionsReport(Almanac& almanac) {
     Screen& screen = almanac.screen;
     ProgramState& program = almanac.program;
-    almanac.session.accuracyLevel = 1;
 
     for (;;) {
         drawPositionMenu(screen);
@@ -145,54 +179,40 @@ void positionsReport(Almanac& almanac) {
             key = screen.readKey();
         } while (key.scanCode < scan::kF1 || key.scanCode > scan::kF1 + 4);
         if (key.scanCode == scan::kF1 + 4) return;
-        const auto choice = static_cast<Choice>(key.scanCode - scan::kF1);
+        PositionsRequest request;
+        request.kind = static_cast<PositionKind>(key.scanCode - scan::kF1);
 
         screen.showEmpty(13);
-        switch (choice) {
-            case Choice::Apparent:
+        switch (request.kind) {
+            case PositionKind::Apparent:
                 screen.show(Line().t(19).a("* * * Apparent Geocentric Coordinates * * *"));
                 break;
-            case Choice::Astrometric:
+            case PositionKind::Astrometric:
                 screen.show(Line().t(18).a("* * * Astrometric Geocentric Coordinates * * *"));
                 break;
-            case Choice::Heliocentric:
+            case PositionKind::Heliocentric:
                 screen.show(Line().t(23).a("* * * Heliocentric Coordinates * * *"));
                 break;
-            case Choice::Barycentric:
+            case PositionKind::Barycentric:
                 screen.show(Line().t(18).a("* * * Barycentric rectangular coordinates * * *"));
                 break;
         }
 
-        ObjectMatch match;
-        for (;;) {
-            const std::string typed = askObjectName(screen, 5, 4);
-            if (nonBlankCount(typed) == 0) return;
-            match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
-            if (match.objectCode != kNotFound) break;
-            screen.show("Name not found.  Try again.");
-            pausePrompt(screen);
-        }
-
-        const std::int16_t code = match.objectCode;
-        const bool geocentric = choice == Choice::Apparent || choice == Choice::Astrometric;
-        if ((code == 3 && geocentric) || (code == 0 && choice == Choice::Heliocentric)) {
-            screen.show("Impossible coordinate request!  Try again.");
+        const std::optional<ObjectRef> object = askForObject(screen, almanac.starWindow, almanac.catalogueFile, {});
+        if (!object) return;
+        if (const char* refusal = positionRefusal(request.kind, *object)) {
+            screen.show(refusal);
             pausePrompt(screen);
             continue;
         }
-        if (isStar(code) && !geocentric) {
-            screen.show("Choice is for solar system objects only.");
-            pausePrompt(screen);
-            continue;
-        }
+        request.object = *object;
+        request.start = dateEntryToJulian(program.startDate, almanac.dateEntry);
+        request.step = dateEntryToJulian(program.interval, almanac.dateEntry);
+        request.lines = program.lineCount;
 
-        double jd = dateEntryToJulian(program.startDate, almanac.dateEntry);
-        const double step = dateEntryToJulian(program.interval, almanac.dateEntry);
-        writeHeadings(screen, choice, match.objectName, isStar(code));
-        for (int line = 1; line <= program.lineCount; ++line) {
-            if (!writeDataLine(almanac, choice, code, jd)) break;
-            jd += step;
-        }
+        const PositionsTable table = computePositions(request, almanac.caches);
+        printPositions(request, table, screen);
+        for (const std::string& message : table.messages.texts) almanac.messages.message(message);
         pausePrompt(screen);
         return;
     }

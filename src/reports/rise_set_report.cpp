@@ -1,6 +1,8 @@
 #include "reports/rise_set_report.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "shell/cp437.h"
 #include "shell/formatting.h"
 #include "shell/menus.h"
+#include "catalog/object_ref.h"
 
 namespace sx {
 
@@ -20,8 +23,8 @@ constexpr double kStandardRefraction = 2040.0;       // arcseconds: 34' at the h
 constexpr double kTransitTolerance = 0.0001;          // days
 constexpr double kClamp = 0.999;                      // bound of the first hour-angle cosines
 constexpr double kLatitudeLimit = 48.0;               // degrees
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kTwoPi = 6.283185307179586;
+using astro::kRadiansPerDegree;
+using astro::kTwoPi;
 // The Sun's centre at the end of civil, nautical and astronomical twilight.
 constexpr double kTwilightAltitude[3] = {-6.0, -12.0, -18.0};
 // Rows of the twilight table: 400 printed and the two that prime the computation.
@@ -29,11 +32,6 @@ constexpr int kTwilightRows = 402;
 // The transit iteration converges in two or three passes; this bound only keeps a
 // place that could not converge from looping for ever.
 constexpr int kMostTransitPasses = 100;
-
-const std::string kAboveMark = "** ** ";
-const std::string kBelowMark = "-- -- ";
-const std::string kNotReachedMark = "## ## ";
-const std::string kAllNightMark = "// // ";
 
 double reduceHours(double h) {
     if (h < -12.0) h += 24.0;
@@ -48,37 +46,38 @@ std::string timeText(double hours) { return formatSexagesimal(hours, 3, 0, 2, -1
 
 std::string azimuthText(double degrees) { return formatFixed(4, 0, degrees, false); }
 
-struct Event {
-    double time = 0.0;  // Julian Date
-    char marker = ' ';
-    std::string text = "      ";
-    std::string azimuth = "    ";
-};
-
-struct TwilightRow {
-    std::int16_t year = 0;
-    std::string monthName = "   ";
-    std::int16_t day = 0;
-    std::array<std::string, 3> morning{"      ", "      ", "      "};
-    std::array<std::string, 3> evening{"      ", "      ", "      "};
-};
-
-Event timedEvent(double time, double midnight) {
-    Event e;
-    e.time = time;
-    const double hours = (time - midnight) * 24.0;
-    e.marker = dayMarker(hours);
-    e.text = timeText(hours);
-    return e;
+// The text of a twilight time or of its mark, six columns.
+std::string twilightText(const TwilightTime& t) {
+    switch (t.kind) {
+        case TwilightKind::Time: return timeText(t.hours);
+        case TwilightKind::SunAbove: return "** ** ";
+        case TwilightKind::AboveTwilightAltitude: return "-- -- ";
+        case TwilightKind::NotReached: return "## ## ";
+        case TwilightKind::AllNight: return "// // ";
+        case TwilightKind::None: break;
+    }
+    return "      ";
 }
 
-Event markedEvent(double time, const std::string& text, const std::string& azimuth) {
-    Event e;
-    e.time = time;
-    e.text = text;
-    e.azimuth = azimuth;
-    return e;
+// The time (with its day marker) and the azimuth of an event, or its mark.
+std::string eventText(const RiseSetEvent& e) {
+    switch (e.kind) {
+        case EventKind::Timed: return timeText(e.hours);
+        case EventKind::AlwaysAbove: return "** **";
+        case EventKind::NeverRises: return "-- --";
+    }
+    return "";
 }
+std::string eventAzimuth(const RiseSetEvent& e) {
+    switch (e.azimuthOf) {
+        case EventKind::Timed: return std::isnan(e.azimuth) ? "    " : azimuthText(e.azimuth);
+        case EventKind::AlwaysAbove: return "***";
+        case EventKind::NeverRises: return "---";
+    }
+    return "";
+}
+
+Line dateAndTransit(double jd);
 
 Line dateAndTransit(double jd) {
     const CalendarDate date = julianToCalendar(jd);
@@ -95,7 +94,7 @@ Line dateAndTransit(double jd) {
         .a(10, formatSexagesimal(date.hours, 3, 0, 2, 1, 10));
 }
 
-void writeHeading(Screen& screen, const std::string& name, const LatLongText& place, int zone) {
+void writeHeading(ReportLines& screen, const std::string& name, const LatLongText& place, int zone) {
     screen.report(Line().x(26).a("Topocentric Ephemeris of ").a(8, name));
     screen.reportEmpty();
     screen.report(Line().x(12).a("    for Greenwich Meridian   ").a("   for location:  Longitude ").a(10, place.longitude));
@@ -109,8 +108,7 @@ void writeHeading(Screen& screen, const std::string& name, const LatLongText& pl
     screen.report(Line().t(32).a("h  m  s").t(45).a(units).t(58).a(units).t(71).a(units));
 }
 
-void writeTwilightTable(Screen& screen, const std::vector<TwilightRow>& rows, int printedFrom, const LatLongText& place,
-                        int zone) {
+void writeTwilightTable(ReportLines& screen, const std::vector<TwilightRow>& rows, const LatLongText& place, int zone) {
     screen.reportEmpty(2);
     screen.report(Line().t(33).a("Times of Twilight"));
     screen.report(Line().t(40).a("for"));
@@ -128,13 +126,349 @@ void writeTwilightTable(Screen& screen, const std::vector<TwilightRow>& rows, in
     Line units;
     for (const int column : {20, 30, 40, 50, 60, 70}) units.t(column).a("h").t(column + 3).a("m");
     screen.report(units);
-    for (std::size_t k = static_cast<std::size_t>(printedFrom); k < rows.size(); ++k) {
-        const TwilightRow& r = rows[k];
-        Line line = Line().x(1).i(4, r.year).x(1).a(3, r.monthName).x(1).i(2, r.day).x(2);
-        for (int i = 0; i < 3; ++i) line.a(10, r.morning[static_cast<std::size_t>(i)]).a(10, r.evening[static_cast<std::size_t>(i)]);
+    for (const TwilightRow& r : rows) {
+        const CalendarDate date = julianToCalendar(r.date);
+        Line line = Line().x(1).i(4, date.year).x(1).a(3, date.monthName).x(1).i(2, date.day).x(2);
+        for (std::size_t i = 0; i < 3; ++i) line.a(10, twilightText(r.morning[i])).a(10, twilightText(r.evening[i]));
         screen.report(line);
     }
 }
+
+// The computation of one table, step by step. Its state is that of the last row: the
+// Greenwich transit, the place there, the rate of the sky's turning relative to the
+// object, the set, and whether the object was left above the horizon.
+class RiseSetComputation {
+public:
+    RiseSetComputation(const RiseSetRequest& request, astro::AstrometryCaches& caches, RiseSetTable& table)
+        : request_(request), table_(table), places_(kRiseSetAccuracy, caches, table.messages) {
+        // The local transit follows a Greenwich transit by this fraction of the interval to
+        // the next one.
+        fraction_ = -request.longitude / 360.0;
+        if (fraction_ < 0.0) fraction_ += 1.0;
+        sinPhi_ = std::sin(request.latitude * kRadiansPerDegree);
+        cosPhi_ = std::cos(request.latitude * kRadiansPerDegree);
+        // Mercury always, Venus and the Moon at high latitudes, move too fast in
+        // declination for the rates of the transits: their places are computed at the
+        // events themselves.
+        const ObjectRef& o = request.object;
+        eventPlaces_ = o.isBody(astro::body::kMercury) ||
+                       ((o.isBody(astro::body::kVenus) || o.isBody(astro::body::kMoon)) &&
+                        std::fabs(request.latitude) > kLatitudeLimit);
+        isSun_ = o.isBody(astro::body::kSun);
+        for (std::size_t i = 0; i < 3; ++i) twilightSine_[i] = std::sin(kTwilightAltitude[i] * kRadiansPerDegree);
+        previousTransit_ = request.start - 2.0 * request.oneDay / kSiderealRatio;
+    }
+
+    // The rows: two that prime the rates, then the printed ones.
+    void run() {
+        const int wanted = request_.lines + 2;
+        const int rows = std::min(wanted, kTwilightRows);
+        for (int row = 1; row <= rows; ++row) {
+            if (!step(row)) {
+                table_.ended = true;
+                return;
+            }
+        }
+        table_.limited = wanted > rows;
+    }
+
+private:
+    astro::Place placeAt(double jd) {
+        const astro::Place p = places_.placeOfObject(jd, astro::kApparentPlace, request_.object.placeCode(), request_.object.star);
+        if (p.status != 0) refused_ = true;
+        return p;
+    }
+
+    // The Greenwich transit after the last one, by iteration on the apparent sidereal
+    // time; false when a place was refused or the iteration did not converge.
+    bool transitIteration(double rate, double& t, astro::Place& place) {
+        t = previousTransit_ + 1.0 / rate;
+        for (int pass = 0; pass < kMostTransitPasses; ++pass) {
+            const double gast = astro::greenwichSiderealTime(t, 0.0, astro::SiderealKind::Apparent, kRiseSetAccuracy);
+            place = placeAt(t);
+            if (place.status != 0) return false;
+            const double c = reduceHours(gast - place.ra) / 24.0 / rate;
+            t -= c;
+            if (std::fabs(c) <= kTransitTolerance) return true;
+        }
+        table_.transitNotFound = true;
+        return false;
+    }
+
+    // The declinations at an event's estimate and at the twilight estimates: computed
+    // places (which also correct the rates), or the transits' declination rate.
+    void declinationsAt(double event, const std::array<double, 3>& twilightEvents, double& dec,
+                        std::array<double, 3>& twilightDec) {
+        if (eventPlaces_) {
+            const astro::Place p = placeAt(event);
+            dec = p.dec;
+            rate_ = kSiderealRatio - (reduceHours(p.ra - ra0_) / (event - localTransit_)) / 24.0;
+            for (std::size_t i = 0; i < 3; ++i) {
+                const astro::Place q = placeAt(twilightEvents[i]);
+                twilightDec[i] = q.dec;
+                twilightRate_[i] = kSiderealRatio - (reduceHours(q.ra - ra0_) / (twilightEvents[i] - localTransit_)) / 24.0;
+            }
+        } else {
+            dec = (event - previousTransit_) * decRate_ + previousDec_;
+            for (std::size_t i = 0; i < 3; ++i) twilightDec[i] = (twilightEvents[i] - previousTransit_) * decRate_ + previousDec_;
+        }
+    }
+
+    // cos H of the hour angle at which the centre stands at an altitude whose sine is
+    // `sine`, at declination `dec` (degrees).
+    double cosine(double sine, double dec) const {
+        return (sine - sinPhi_ * std::sin(dec * kRadiansPerDegree)) / (cosPhi_ * std::cos(dec * kRadiansPerDegree));
+    }
+
+    double azimuth(double cosH, double dec, bool setting) const {
+        const double s = std::sqrt(1.0 - cosH * cosH);
+        double az = std::atan2(setting ? -s : s, std::tan(dec * kRadiansPerDegree) * cosPhi_ - cosH * sinPhi_) /
+                    kRadiansPerDegree;
+        if (az < 0.0) az += 360.0;
+        return az;
+    }
+
+    RiseSetEvent timed(double time) const {
+        RiseSetEvent e;
+        e.time = time;
+        e.hours = (time - midnight_) * 24.0;
+        e.marker = dayMarker(e.hours);
+        return e;
+    }
+    RiseSetEvent marked(double time, EventKind kind) const {
+        RiseSetEvent e;
+        e.kind = kind;
+        e.azimuthOf = kind;
+        e.time = time;
+        e.hours = (time - midnight_) * 24.0;
+        return e;
+    }
+    TwilightTime twilightAt(double time) const {
+        return TwilightTime{TwilightKind::Time, (time - midnight_) * 24.0};
+    }
+
+    // One twilight time from its cos Hi: before the local transit in the morning, after
+    // it in the evening.
+    TwilightTime twilightEvent(std::size_t i, double c, bool morning) const {
+        const double h = std::acos(c) / kTwoPi / twilightRate_[i];
+        return twilightAt(morning ? localTransit_ - h : localTransit_ + h);
+    }
+
+    // The rise and the morning twilight.
+    RiseSetEvent riseAndMorning(int row, double h0, const std::array<double, 3>& twilightDays, TwilightRow& day) {
+        if (aboveHorizon_) {
+            for (auto& m : day.morning) m = TwilightTime{TwilightKind::SunAbove, 0.0};
+            return marked(midnight_, EventKind::AlwaysAbove);
+        }
+        const double riseEstimate = localTransit_ - h0Days_;
+        std::array<double, 3> morning{};
+        for (std::size_t i = 0; i < 3; ++i) morning[i] = localTransit_ - twilightDays[i];
+        double dec = 0.0;
+        std::array<double, 3> twilightDec{};
+        declinationsAt(riseEstimate, morning, dec, twilightDec);
+        const double cosH = cosine(h0, dec);
+        if (isSun_) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double c = cosine(twilightSine_[i], twilightDec[i]);
+                cosTwilight_[i] = c;
+                if (std::fabs(c) <= 1.0) {
+                    day.morning[i] = twilightEvent(i, c, true);
+                } else if (std::fabs(cosH) > 1.0) {
+                    day.morning[i].kind = c < -1.0 ? TwilightKind::AboveTwilightAltitude : TwilightKind::NotReached;
+                } else {
+                    day.morning[i].kind = TwilightKind::AllNight;
+                }
+            }
+        }
+        RiseSetEvent rise;
+        if (std::fabs(cosH) <= 1.0) {
+            rise = timed(localTransit_ - std::acos(cosH) / kTwoPi / rate_);
+            rise.azimuth = azimuth(cosH, dec, false);
+            aboveHorizon_ = true;
+        } else if (cosH > 1.0) {
+            rise = marked(midnight_, EventKind::NeverRises);
+            aboveHorizon_ = false;
+        } else {
+            if (row <= 2) {
+                rise = marked(midnight_, EventKind::AlwaysAbove);
+            } else {
+                // Up since the previous set: the rise is that set's moment, seen from this
+                // day, with its azimuth.
+                rise = timed(previousSet_.time);
+                rise.azimuth = previousSet_.azimuth;
+                rise.azimuthOf = previousSet_.azimuthOf;
+            }
+            aboveHorizon_ = true;
+        }
+        return rise;
+    }
+
+    // The set and the evening twilight.
+    RiseSetEvent setAndEvening(double h0, const std::array<double, 3>& twilightDays, const RiseSetEvent& rise,
+                               TwilightRow& day) {
+        if (!aboveHorizon_) {
+            if (isSun_) {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const double c = cosTwilight_[i];
+                    if (std::fabs(c) <= 1.0) {
+                        day.evening[i] = twilightEvent(i, c, false);
+                    } else {
+                        day.evening[i].kind = c < -1.0 ? TwilightKind::AboveTwilightAltitude : TwilightKind::NotReached;
+                    }
+                }
+            }
+            return marked(midnight_ + 1.0, EventKind::NeverRises);
+        }
+        const double setEstimate = localTransit_ + h0Days_;
+        std::array<double, 3> evening{};
+        for (std::size_t i = 0; i < 3; ++i) evening[i] = localTransit_ + twilightDays[i];
+        double dec = 0.0;
+        std::array<double, 3> twilightDec{};
+        declinationsAt(setEstimate, evening, dec, twilightDec);
+        const double cosH = cosine(h0, dec);
+        if (isSun_) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double c = cosine(twilightSine_[i], twilightDec[i]);
+                if (std::fabs(cosH) > 1.0) {
+                    day.evening[i].kind = TwilightKind::SunAbove;
+                } else if (c > 1.0) {
+                    day.evening[i].kind = TwilightKind::AboveTwilightAltitude;
+                } else if (c < -1.0) {
+                    day.evening[i].kind = TwilightKind::AllNight;
+                } else {
+                    day.evening[i] = twilightEvent(i, c, false);
+                }
+            }
+        }
+        RiseSetEvent set;
+        if (std::fabs(cosH) <= 1.0) {
+            set = timed(localTransit_ + std::acos(cosH) / kTwoPi / rate_);
+            set.azimuth = azimuth(cosH, dec, true);
+            aboveHorizon_ = false;
+        } else if (cosH < -1.0) {
+            set = marked(midnight_ + 1.0, EventKind::AlwaysAbove);
+            aboveHorizon_ = true;
+        } else {
+            set = rise;  // set and rise at the same moment: the rise's time, marker and azimuth
+            aboveHorizon_ = false;
+        }
+        return set;
+    }
+
+    // One row: false when the table ends here.
+    bool step(int row) {
+        rate_ = nominalRate_;
+        double t = 0.0;
+        astro::Place transitPlace;
+        if (!transitIteration(rate_, t, transitPlace)) return false;
+        const double ra1 = transitPlace.ra;
+        const double dec1 = transitPlace.dec;
+        double hp = transitPlace.parallax;
+        double sd = transitPlace.semidiameter;
+
+        TwilightRow day;
+        if (row >= 2) {
+            // The rates from the last two transits.
+            const double dt = t - previousTransit_;
+            const double raRate = reduceHours(ra1 - previousRa_) / dt;
+            decRate_ = (dec1 - previousDec_) / dt;
+            rate_ = kSiderealRatio - raRate / 24.0;
+            nominalRate_ = rate_;
+
+            // The row's day, from the Greenwich transit nearest the local one.
+            const double reference = fraction_ <= 0.5 ? previousTransit_ : t;
+            midnight_ = std::trunc(reference - 0.5) - request_.timeZone / 24.0 + 0.5;
+
+            // The local transit, and the declination there.
+            localTransit_ = (1.0 - fraction_) * previousTransit_ + fraction_ * t;
+            const RiseSetEvent transit = timed(localTransit_);
+            ra0_ = 0.0;
+            double dec0 = (1.0 - fraction_) * previousDec_ + fraction_ * dec1;
+            if (eventPlaces_) {
+                const astro::Place p = placeAt(localTransit_);
+                ra0_ = p.ra;
+                dec0 = p.dec;
+                hp = p.parallax;
+                sd = p.semidiameter;
+            }
+
+            // The altitude at transit, refracted, and the side of the zenith it stands on.
+            double a = dec0 - request_.latitude + 90.0;
+            char hemisphere = 's';
+            if (a > 90.0) {
+                a = 180.0 - a;
+                hemisphere = 'n';
+            }
+            if (a <= 30.0) a += astro::refractionOfAltitude(a);
+
+            // First estimates of the hour angles. The standard altitude of the centre, in
+            // radians, stands for its own sine.
+            const double h0 = (hp - sd - kStandardRefraction) / 3600.0 * kRadiansPerDegree;
+            const double cosDec0 = std::cos(dec0 * kRadiansPerDegree), sinDec0 = std::sin(dec0 * kRadiansPerDegree);
+            h0Days_ = std::acos(clamp((h0 - sinPhi_ * sinDec0) / (cosPhi_ * cosDec0))) / kTwoPi / rate_;
+            std::array<double, 3> twilightDays{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                twilightRate_[i] = rate_;
+                twilightDays[i] = std::acos(clamp((twilightSine_[i] - sinPhi_ * sinDec0) / (cosPhi_ * cosDec0))) / kTwoPi /
+                                  twilightRate_[i];
+            }
+            cosTwilight_ = {0.0, 0.0, 0.0};
+
+            const RiseSetEvent rise = riseAndMorning(row, h0, twilightDays, day);
+            const RiseSetEvent set = setAndEvening(h0, twilightDays, rise, day);
+            previousSet_ = set;
+            // No row is made from a place that could not be computed.
+            if (refused_) return false;
+
+            if (row >= 3) {
+                if (row == 3 && fraction_ > 0.5) table_.firstTransit = previousTransit_;
+                RiseSetRow out;
+                out.reference = reference;
+                out.rise = rise;
+                out.transit = transit;
+                out.set = set;
+                out.hemisphere = hemisphere;
+                out.transitAltitude = a;
+                table_.rows.push_back(out);
+            }
+            day.date = reference;
+        }
+
+        // The row state moves on.
+        previousTransit_ = t;
+        previousRa_ = ra1;
+        previousDec_ = dec1;
+        if (row >= 3) table_.twilight.push_back(day);
+        return true;
+    }
+
+    const RiseSetRequest& request_;
+    RiseSetTable& table_;
+    astro::PlaceComputer places_;
+    double fraction_ = 0.0;
+    double sinPhi_ = 0.0, cosPhi_ = 1.0;
+    bool eventPlaces_ = false;
+    bool isSun_ = false;
+    std::array<double, 3> twilightSine_{};
+    bool refused_ = false;
+
+    // The state of the last row.
+    double previousTransit_ = 0.0;
+    double previousRa_ = 0.0, previousDec_ = 0.0;
+    double nominalRate_ = kSiderealRatio;
+    RiseSetEvent previousSet_;
+    bool aboveHorizon_ = false;
+
+    // The row being computed.
+    double rate_ = kSiderealRatio;
+    double decRate_ = 0.0;
+    double midnight_ = 0.0;
+    double localTransit_ = 0.0;
+    double ra0_ = 0.0;
+    double h0Days_ = 0.0;
+    std::array<double, 3> twilightRate_{};
+    std::array<double, 3> cosTwilight_{};
+};
 
 }  // namespace
 
@@ -150,335 +484,82 @@ char dayMarker(double hours) {
     return '>';
 }
 
+RiseSetTable computeRiseSet(const RiseSetRequest& request, astro::AstrometryCaches& caches) {
+    RiseSetTable table;
+    RiseSetComputation(request, caches, table).run();
+    return table;
+}
+
+void printRiseSet(const RiseSetRequest& request, const RiseSetTable& table, ReportLines& out) {
+    writeHeading(out, request.object.name, formatLatLong(request.longitude, request.latitude), request.timeZone);
+    if (table.firstTransit) out.report(dateAndTransit(*table.firstTransit));
+    for (const RiseSetRow& row : table.rows) {
+        const std::string altitude = row.transitAltitude > -2.0 ? formatFixed(3, 0, row.transitAltitude, false) + " " : "--  ";
+        auto text = [](const RiseSetEvent& e) { return eventText(e); };
+        auto azimuth = [](const RiseSetEvent& e) { return eventAzimuth(e); };
+        Line line = dateAndTransit(row.reference);
+        line.x(1)
+            .x(1)
+            .a(1, std::string(1, row.rise.marker))
+            .a(5, text(row.rise))
+            .a(" (")
+            .a(3, azimuth(row.rise))
+            .a(")")
+            .x(1)
+            .a(1, std::string(1, row.transit.marker))
+            .a(5, text(row.transit))
+            .a(" (")
+            .a(1, std::string(1, row.hemisphere))
+            .a(2, altitude)
+            .a(")")
+            .x(1)
+            .a(1, std::string(1, row.set.marker))
+            .a(5, text(row.set))
+            .a(" (")
+            .a(3, azimuth(row.set))
+            .a(")");
+        out.report(line);
+    }
+}
+
+void printTwilight(const RiseSetRequest& request, const RiseSetTable& table, ReportLines& out) {
+    writeTwilightTable(out, table.twilight, formatLatLong(request.longitude, request.latitude), request.timeZone);
+}
+
 void riseSetReport(Almanac& almanac) {
     Screen& screen = almanac.screen;
     const ProgramState& program = almanac.program;
-    almanac.session.accuracyLevel = 2;
-    screen.showEmpty(16);
+    screen.showEmpty(17);
     screen.show(Line().t(23).a("* * * Rise, Set, & Transit Times * * *"));
 
-    ObjectMatch match;
-    for (;;) {
-        const std::string typed = askObjectName(screen, 7, 6);
-        if (nonBlankCount(typed) == 0) return;
-        match = findObject(typed, almanac.starWindow, almanac.catalogueFile, screen);
-        if (match.objectCode == astro::body::kEarth) {
-            // The observer's own planet neither rises nor sets.
-            screen.show("Impossible coordinate request!  Try again.");
-            pausePrompt(screen);
-            continue;
-        }
-        if (match.objectCode != kNotFound) break;
-        screen.show("Name not found.  Try again.");
-    }
-    const std::int16_t code = match.objectCode;
-    const astro::StarData star = code < 0 ? starDataOf(almanac.starWindow.slot(-code)) : astro::StarData{};
-    const bool isSun = code == 0;
-    // A place refused (a date outside the span) ends the table before the row it belongs
-    // to: no row is ever built from a place that could not be computed.
-    bool refused = false;
-    auto placeAt = [&](double jd) {
-        const astro::Place p = almanac.places().placeOfObject(jd, astro::kApparentPlace, code, star);
-        if (p.status != 0) refused = true;
-        return p;
+    ObjectQuestion question;
+    question.emptyBefore = 7;
+    question.emptyAfter = 6;
+    question.pauseWhenNotFound = false;
+    question.refusal = [](const ObjectRef& object) -> std::string_view {
+        // The observer's own planet neither rises nor sets.
+        return object.isBody(astro::body::kEarth) ? "Impossible coordinate request!  Try again." : "";
     };
+    const std::optional<ObjectRef> object = askForObject(screen, almanac.starWindow, almanac.catalogueFile, question);
+    if (!object) return;
 
-    const double start = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    RiseSetRequest request;
+    request.object = *object;
+    request.start = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    // One day, converted as an interval is (the notation of the last entry is kept).
     double oneDay = 1.0;
-    oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);
+    request.oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);
+    request.latitude = program.latitude;
+    request.longitude = wrapLongitude(program.longitude);
+    request.timeZone = program.timeZone;
+    request.lines = program.lineCount;
 
-    double longitude = program.longitude;
-    if (longitude > 180.0) longitude -= 360.0;
-    if (longitude < -180.0) longitude += 360.0;
-    // The local transit follows a Greenwich transit by this fraction of the interval to
-    // the next one.
-    double f = -longitude / 360.0;
-    if (f < 0.0) f += 1.0;
-    const double latitude = program.latitude;
-    const double sinPhi = std::sin(latitude * kRadiansPerDegree);
-    const double cosPhi = std::cos(latitude * kRadiansPerDegree);
-    const bool eventPlaces = code == 1 || ((code == 2 || code == 10) && std::fabs(latitude) > kLatitudeLimit);
-    double twilightSine[3];
-    for (int i = 0; i < 3; ++i) twilightSine[i] = std::sin(kTwilightAltitude[i] * kRadiansPerDegree);
-    const int zone = program.timeZone;
-    const LatLongText place = formatLatLong(longitude, latitude);
-    writeHeading(screen, match.objectName, place, zone);
-
-    // Row state.
-    double previousTransit = start - 2.0 * oneDay / kSiderealRatio;
-    double previousRa = 0.0, previousDec = 0.0;
-    double nominalRate = kSiderealRatio;
-    Event previousSet;
-    bool aboveHorizon = false;
-    std::vector<TwilightRow> twilight;
-
-    const int wanted = program.lineCount + 2;
-    const int rows = std::min(wanted, kTwilightRows);
-    bool ended = false;
-    for (int row = 1; row <= rows; ++row) {
-        double rate = nominalRate;
-
-        // R1: the Greenwich transit, by iteration on the apparent sidereal time.
-        double t = previousTransit + 1.0 / rate;
-        astro::Place transitPlace;
-        bool converged = false;
-        for (int pass = 0; pass < kMostTransitPasses; ++pass) {
-            const double gast = astro::greenwichSiderealTime(t, 0.0, 1, almanac.session.accuracyLevel);
-            transitPlace = placeAt(t);
-            if (transitPlace.status != 0) break;
-            const double c = reduceHours(gast - transitPlace.ra) / 24.0 / rate;
-            t -= c;
-            if (std::fabs(c) <= kTransitTolerance) {
-                converged = true;
-                break;
-            }
-        }
-        if (transitPlace.status != 0) {
-            ended = true;
-            break;
-        }
-        if (!converged) {
-            screen.show(" The transit could not be found; the table ends here.");
-            ended = true;
-            break;
-        }
-        const double ra1 = transitPlace.ra;
-        const double dec1 = transitPlace.dec;
-        double hp = transitPlace.parallax;
-        double sd = transitPlace.semidiameter;
-
-        TwilightRow day;
-        if (row >= 2) {
-            // R3: rates from the last two transits.
-            const double dt = t - previousTransit;
-            const double raRate = reduceHours(ra1 - previousRa) / dt;
-            const double decRate = (dec1 - previousDec) / dt;
-            rate = kSiderealRatio - raRate / 24.0;
-            nominalRate = rate;
-
-            // R4: the row's day, from the Greenwich transit nearest the local one.
-            const double reference = f <= 0.5 ? previousTransit : t;
-            const double midnight = std::trunc(reference - 0.5) - zone / 24.0 + 0.5;
-            const double nextMidnight = midnight + 1.0;
-
-            // R5: the local transit.
-            const double localTransit = (1.0 - f) * previousTransit + f * t;
-            const Event transit = timedEvent(localTransit, midnight);
-
-            // R6: the declination there.
-            double ra0 = 0.0;
-            double dec0 = (1.0 - f) * previousDec + f * dec1;
-            if (eventPlaces) {
-                const astro::Place p = placeAt(localTransit);
-                ra0 = p.ra;
-                dec0 = p.dec;
-                hp = p.parallax;
-                sd = p.semidiameter;
-            }
-
-            // R7: the altitude at transit, refracted.
-            double a = dec0 - latitude + 90.0;
-            char hemisphere = 's';
-            if (a > 90.0) {
-                a = 180.0 - a;
-                hemisphere = 'n';
-            }
-            if (a <= 30.0) a += astro::refractionOfAltitude(a);
-            const std::string altitude = a > -2.0 ? formatFixed(3, 0, a, false) + " " : "--  ";
-
-            // R8: first estimates of the hour angles. The standard altitude of the
-            // centre, in radians, stands for its own sine.
-            const double h0 = (hp - sd - kStandardRefraction) / 3600.0 * kRadiansPerDegree;
-            const double cosDec0 = std::cos(dec0 * kRadiansPerDegree), sinDec0 = std::sin(dec0 * kRadiansPerDegree);
-            const double h0Days = std::acos(clamp((h0 - sinPhi * sinDec0) / (cosPhi * cosDec0))) / kTwoPi / rate;
-            double twilightRate[3];
-            double twilightDays[3];
-            for (int i = 0; i < 3; ++i) {
-                twilightRate[i] = rate;
-                twilightDays[i] =
-                    std::acos(clamp((twilightSine[i] - sinPhi * sinDec0) / (cosPhi * cosDec0))) / kTwoPi / twilightRate[i];
-            }
-
-            // The declinations at the estimates: computed places, or the transits'
-            // declination rate.
-            double cosTwilight[3] = {0.0, 0.0, 0.0};
-            auto declinationsAt = [&](double event, const double (&twilightEvents)[3], double& dec,
-                                      double (&twilightDec)[3]) {
-                if (eventPlaces) {
-                    const astro::Place p = placeAt(event);
-                    dec = p.dec;
-                    rate = kSiderealRatio - (reduceHours(p.ra - ra0) / (event - localTransit)) / 24.0;
-                    for (int i = 0; i < 3; ++i) {
-                        const astro::Place q = placeAt(twilightEvents[i]);
-                        twilightDec[i] = q.dec;
-                        twilightRate[i] =
-                            kSiderealRatio - (reduceHours(q.ra - ra0) / (twilightEvents[i] - localTransit)) / 24.0;
-                    }
-                } else {
-                    dec = (event - previousTransit) * decRate + previousDec;
-                    for (int i = 0; i < 3; ++i) twilightDec[i] = (twilightEvents[i] - previousTransit) * decRate + previousDec;
-                }
-            };
-            auto cosine = [&](double sine, double dec) {
-                return (sine - sinPhi * std::sin(dec * kRadiansPerDegree)) / (cosPhi * std::cos(dec * kRadiansPerDegree));
-            };
-            auto azimuth = [&](double cosH, double dec, bool setting) {
-                const double s = std::sqrt(1.0 - cosH * cosH);
-                double az = std::atan2(setting ? -s : s,
-                                       std::tan(dec * kRadiansPerDegree) * cosPhi - cosH * sinPhi) /
-                            kRadiansPerDegree;
-                if (az < 0.0) az += 360.0;
-                return azimuthText(az);
-            };
-
-            // R9: rise and morning twilight.
-            Event rise;
-            if (aboveHorizon) {
-                rise = markedEvent(midnight, "** **", "***");
-                for (auto& m : day.morning) m = kAboveMark;
-            } else {
-                const double riseEstimate = localTransit - h0Days;
-                double morning[3];
-                for (int i = 0; i < 3; ++i) morning[i] = localTransit - twilightDays[i];
-                double dec = 0.0;
-                double twilightDec[3];
-                declinationsAt(riseEstimate, morning, dec, twilightDec);
-                const double cosH = cosine(h0, dec);
-                if (isSun) {
-                    for (int i = 0; i < 3; ++i) {
-                        const double c = cosine(twilightSine[i], twilightDec[i]);
-                        cosTwilight[i] = c;
-                        std::string& text = day.morning[static_cast<std::size_t>(i)];
-                        if (std::fabs(c) <= 1.0) {
-                            const double m = localTransit - std::acos(c) / kTwoPi / twilightRate[i];
-                            text = timeText((m - midnight) * 24.0);
-                        } else if (std::fabs(cosH) > 1.0) {
-                            text = c < -1.0 ? kBelowMark : kNotReachedMark;
-                        } else {
-                            text = kAllNightMark;
-                        }
-                    }
-                }
-                if (std::fabs(cosH) <= 1.0) {
-                    rise = timedEvent(localTransit - std::acos(cosH) / kTwoPi / rate, midnight);
-                    rise.azimuth = azimuth(cosH, dec, false);
-                    aboveHorizon = true;
-                } else if (cosH > 1.0) {
-                    rise = markedEvent(midnight, "-- --", "---");
-                    aboveHorizon = false;
-                } else {
-                    if (row <= 2) {
-                        rise = markedEvent(midnight, "** **", "***");
-                    } else {
-                        rise = timedEvent(previousSet.time, midnight);
-                        rise.azimuth = previousSet.azimuth;
-                    }
-                    aboveHorizon = true;
-                }
-            }
-
-            // R10: set and evening twilight.
-            Event set;
-            if (!aboveHorizon) {
-                set = markedEvent(nextMidnight, "-- --", "---");
-                if (isSun) {
-                    for (int i = 0; i < 3; ++i) {
-                        const double c = cosTwilight[i];
-                        std::string& text = day.evening[static_cast<std::size_t>(i)];
-                        if (std::fabs(c) <= 1.0) {
-                            const double e = localTransit + std::acos(c) / kTwoPi / twilightRate[i];
-                            text = timeText((e - midnight) * 24.0);
-                        } else {
-                            text = c < -1.0 ? kBelowMark : kNotReachedMark;
-                        }
-                    }
-                }
-            } else {
-                const double setEstimate = localTransit + h0Days;
-                double evening[3];
-                for (int i = 0; i < 3; ++i) evening[i] = localTransit + twilightDays[i];
-                double dec = 0.0;
-                double twilightDec[3];
-                declinationsAt(setEstimate, evening, dec, twilightDec);
-                const double cosH = cosine(h0, dec);
-                if (isSun) {
-                    for (int i = 0; i < 3; ++i) {
-                        const double c = cosine(twilightSine[i], twilightDec[i]);
-                        std::string& text = day.evening[static_cast<std::size_t>(i)];
-                        if (std::fabs(cosH) > 1.0) {
-                            text = kAboveMark;
-                        } else if (c > 1.0) {
-                            text = kBelowMark;
-                        } else if (c < -1.0) {
-                            text = kAllNightMark;
-                        } else {
-                            const double e = localTransit + std::acos(c) / kTwoPi / twilightRate[i];
-                            text = timeText((e - midnight) * 24.0);
-                        }
-                    }
-                }
-                if (std::fabs(cosH) <= 1.0) {
-                    set = timedEvent(localTransit + std::acos(cosH) / kTwoPi / rate, midnight);
-                    set.azimuth = azimuth(cosH, dec, true);
-                    aboveHorizon = false;
-                } else if (cosH < -1.0) {
-                    set = markedEvent(nextMidnight, "** **", "***");
-                    aboveHorizon = true;
-                } else {
-                    set = timedEvent(rise.time, midnight);
-                    set.marker = rise.marker;
-                    set.text = rise.text;
-                    set.azimuth = rise.azimuth;
-                    aboveHorizon = false;
-                }
-            }
-            previousSet = set;
-            if (refused) {
-                ended = true;
-                break;
-            }
-
-            // R11: the row's line.
-            if (row >= 3) {
-                if (row == 3 && f > 0.5) screen.report(dateAndTransit(previousTransit));
-                Line line = dateAndTransit(reference);
-                line.x(1)
-                    .x(1)
-                    .a(1, std::string(1, rise.marker))
-                    .a(5, rise.text)
-                    .a(" (")
-                    .a(3, rise.azimuth)
-                    .a(")")
-                    .x(1)
-                    .a(1, std::string(1, transit.marker))
-                    .a(5, transit.text)
-                    .a(" (")
-                    .a(1, std::string(1, hemisphere))
-                    .a(2, altitude)
-                    .a(")")
-                    .x(1)
-                    .a(1, std::string(1, set.marker))
-                    .a(5, set.text)
-                    .a(" (")
-                    .a(3, set.azimuth)
-                    .a(")");
-                screen.report(line);
-            }
-            const CalendarDate date = julianToCalendar(reference);
-            day.year = date.year;
-            day.monthName = date.monthName;
-            day.day = date.day;
-        }
-
-        // R12: the row state moves on.
-        previousTransit = t;
-        previousRa = ra1;
-        previousDec = dec1;
-        twilight.push_back(day);
-    }
-
-    if (!ended && wanted > rows) screen.show(" The table is limited to 400 lines.");
-    if (ended || !isSun) {
+    const RiseSetTable table = computeRiseSet(request, almanac.caches);
+    printRiseSet(request, table, screen);
+    if (table.transitNotFound) screen.show(" The transit could not be found; the table ends here.");
+    for (const std::string& message : table.messages.texts) almanac.messages.message(message);
+    if (table.limited) screen.show(" The table is limited to 400 lines.");
+    if (table.ended || !request.object.isBody(astro::body::kSun)) {
         pausePrompt(screen);
         return;
     }
@@ -489,7 +570,7 @@ void riseSetReport(Almanac& almanac) {
         key = screen.readKey();
     } while (key.scanCode != scan::kF1 && key.scanCode != scan::kF1 + 1);
     if (key.scanCode != scan::kF1) return;
-    writeTwilightTable(screen, twilight, 2, place, zone);
+    printTwilight(request, table, screen);
     pausePrompt(screen);
 }
 

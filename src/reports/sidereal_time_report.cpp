@@ -8,49 +8,64 @@
 
 namespace sx {
 
-void siderealTimeReport(Almanac& almanac) {
-    Screen& screen = almanac.screen;
-    ProgramState& program = almanac.program;
-    almanac.session.accuracyLevel = 1;
-
-    double jd = dateEntryToJulian(program.startDate, almanac.dateEntry);
-    const double step = dateEntryToJulian(program.interval, almanac.dateEntry);
-    // The longitude itself is passed: one outside -180..180 is corrected in place.
-    const LatLongText place = formatLatLong(program.longitude, 0.0);
-
-    screen.showEmpty(17);
-    screen.report(Line().t(18).a("* * Sidereal Times for Longitude ").a(place.longitude).a(" * *"));
-    screen.reportEmpty();
-    screen.report(Line().t(41).a("Greenwich Sidereal Times").t(67).a("Local Apparent"));
-    screen.report(Line().t(13).a("Date").t(31).a("Time").t(42).a("Apparent").t(56).a("Mean").t(68).a("Sidereal Time"));
-    screen.report(Line()
-                      .t(3).a("Julian Date")
-                      .t(17).a("Year")
-                      .t(22).a("Mon")
-                      .t(26).a("Da")
-                      .t(30).a("h  m  s")
-                      .t(40).a("h  m  s")
-                      .t(54).a("h  m  s")
-                      .t(69).a("h  m  s"));
-
-    const std::int16_t level = almanac.session.accuracyLevel;
-    for (int i = 1; i <= program.lineCount; ++i) {
+std::vector<SiderealRow> computeSiderealTimes(const SiderealRequest& request) {
+    std::vector<SiderealRow> rows;
+    double jd = request.start;
+    for (int i = 1; i <= request.lines; ++i) {
+        // The whole days and the fraction apart, so that the fraction keeps its digits.
         const double jdHigh = std::trunc(jd);
         const double jdLow = jd - jdHigh;
-        const double gmst = astro::greenwichSiderealTime(jdHigh, jdLow, 0, level);
-        const double gast = astro::greenwichSiderealTime(jdHigh, jdLow, 1, level);
-        // Local apparent sidereal time; its text reduces it into the day.
-        const double last = program.longitude / 15.0 + gast;
-        screen.report(dateColumns(jd)
-                          .x(1)
-                          .a(formatSexagesimal(gast, 3, 0, 2, 4, 14))
-                          .x(1)
-                          .a(formatSexagesimal(gmst, 3, 0, 2, 4, 13))
-                          .x(1)
-                          .a(formatSexagesimal(last, 3, 0, 2, 4, 14)));
-        jd += step;
+        SiderealRow row;
+        row.jd = jd;
+        row.mean = astro::greenwichSiderealTime(jdHigh, jdLow, astro::SiderealKind::Mean, kSiderealAccuracy);
+        row.apparent = astro::greenwichSiderealTime(jdHigh, jdLow, astro::SiderealKind::Apparent, kSiderealAccuracy);
+        row.local = request.longitude / 15.0 + row.apparent;
+        rows.push_back(row);
+        jd += request.step;
     }
-    pausePrompt(screen);
+    return rows;
+}
+
+void printSiderealTimes(const SiderealRequest& request, const std::vector<SiderealRow>& rows, ReportLines& out) {
+    const LatLongText place = formatLatLong(request.longitude, 0.0);
+    out.report(Line().t(18).a("* * Sidereal Times for Longitude ").a(place.longitude).a(" * *"));
+    out.reportEmpty();
+    out.report(Line().t(41).a("Greenwich Sidereal Times").t(67).a("Local Apparent"));
+    out.report(Line().t(13).a("Date").t(31).a("Time").t(42).a("Apparent").t(56).a("Mean").t(68).a("Sidereal Time"));
+    out.report(Line()
+                   .t(3).a("Julian Date")
+                   .t(17).a("Year")
+                   .t(22).a("Mon")
+                   .t(26).a("Da")
+                   .t(30).a("h  m  s")
+                   .t(40).a("h  m  s")
+                   .t(54).a("h  m  s")
+                   .t(69).a("h  m  s"));
+    for (const SiderealRow& row : rows) {
+        // The local sidereal time's text reduces it into the day.
+        out.report(dateColumns(row.jd)
+                       .x(1)
+                       .a(formatSexagesimal(row.apparent, 3, 0, 2, 4, 14))
+                       .x(1)
+                       .a(formatSexagesimal(row.mean, 3, 0, 2, 4, 13))
+                       .x(1)
+                       .a(formatSexagesimal(row.local, 3, 0, 2, 4, 14)));
+    }
+}
+
+void siderealTimeReport(Almanac& almanac) {
+    ProgramState& program = almanac.program;
+    SiderealRequest request;
+    request.start = dateEntryToJulian(program.startDate, almanac.dateEntry);
+    request.step = dateEntryToJulian(program.interval, almanac.dateEntry);
+    request.lines = program.lineCount;
+    // A longitude outside -180..180 is taken into it, and the initial values keep it so.
+    program.longitude = wrapLongitude(program.longitude);
+    request.longitude = program.longitude;
+
+    almanac.screen.showEmpty(17);
+    printSiderealTimes(request, computeSiderealTimes(request), almanac.screen);
+    pausePrompt(almanac.screen);
 }
 
 }  // namespace sx

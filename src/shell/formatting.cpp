@@ -193,12 +193,14 @@ Line dateColumns(double jd, bool withYear, bool blankBeforeTime) {
     return line;
 }
 
-LatLongText formatLatLong(double& longitude, double latitude) {
-    if (longitude > 180.0) {
-        longitude -= 360.0;
-    } else if (longitude < -180.0) {
-        longitude += 360.0;
-    }
+double wrapLongitude(double longitude) {
+    if (longitude > 180.0) return longitude - 360.0;
+    if (longitude < -180.0) return longitude + 360.0;
+    return longitude;
+}
+
+LatLongText formatLatLong(double longitude, double latitude) {
+    longitude = wrapLongitude(longitude);
     // What formatDegMin shows for a value that rounds to zero degrees and 00.0 minutes.
     constexpr std::string_view kZero = "  0 00.0";
 

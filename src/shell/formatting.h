@@ -50,11 +50,14 @@ struct LatLongText {
     std::string latitude;   // 10 characters: "N " or "S ", then formatDegMin style 1
 };
 
+// wrapLongitude — a longitude (degrees) beyond +-180 brought back by one turn.
+double wrapLongitude(double longitude);
+
 // formatLatLong — the observer's longitude and latitude as 10-character texts.
-//   given:    longitude (degrees, east positive) — wrapped into -180..+180 and written
-//             back; latitude (degrees, north positive)
+//   given:    longitude (degrees, east positive; shown wrapped, see wrapLongitude);
+//             latitude (degrees, north positive)
 //   notes:    a value that shows as zero degrees and 00.0 minutes has no hemisphere letter.
-LatLongText formatLatLong(double& longitude, double latitude);
+LatLongText formatLatLong(double longitude, double latitude);
 
 // The columns that open a report's data line: 1X, the Julian Date F13.5, the year I6
 // (left out when withYear is false), 1X, the month name A3, the day I3, then (after a

@@ -44,6 +44,17 @@ private:
     bool plusSign_ = false;
 };
 
+// Where a report's lines go: the screen and the output file in the interactive program,
+// standard output in a batch run.
+class ReportLines {
+public:
+    virtual ~ReportLines() = default;
+    virtual void report(const Line& line) = 0;
+    void reportEmpty(int count = 1) {
+        for (int k = 0; k < count; ++k) report(Line{});
+    }
+};
+
 // A message line: a text that does not begin with a blank starts at column 2, one that
 // does begins in the control column.
 Line messageLine(std::string_view text);

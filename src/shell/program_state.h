@@ -21,10 +21,9 @@ constexpr double defaultStartDate(int year) {
     return year == 2000 ? 2451544.5 : (year % 100) * 10000.0 + 101.0;
 }
 
-// Two run-wide switches.
+// The run-wide switch of the output file.
 struct SessionState {
-    std::int16_t accuracyLevel = 0;  // 1 full accuracy, 2 reduced; 0 behaves as 1
-    bool outputFileOpen = false;     // true while the output file is open
+    bool outputFileOpen = false;  // true while the output file is open
 };
 
 }  // namespace sx

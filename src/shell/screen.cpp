@@ -48,9 +48,6 @@ void Screen::report(const Line& line) {
     show("Output file " + shown + "closed.");
 }
 
-void Screen::reportEmpty(int count) {
-    for (int k = 0; k < count; ++k) report(Line{});
-}
 
 void Screen::prompt(std::string_view text) {
     lastPrompt_ = text;

@@ -18,7 +18,7 @@ namespace sx {
 //
 // Report lines (titles, headings, data) go to the screen and, while the output file is
 // open, to the file as well; menus, prompts and messages go to the screen only.
-class Screen {
+class Screen final : public ReportLines {
 public:
     // The longest answer line kept; the rest of a longer line is read and dropped.
     static constexpr std::size_t kAnswerLength = 256;
@@ -33,8 +33,7 @@ public:
     void showEmpty(int count = 1);
 
     // Report lines: the screen, then the output file while it is open.
-    void report(const Line& line);
-    void reportEmpty(int count = 1);
+    void report(const Line& line) override;
 
     // A prompt: a line that stays open for the answer typed behind it.
     void prompt(std::string_view text);

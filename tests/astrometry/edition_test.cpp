@@ -295,7 +295,8 @@ TEST(Edition, BarycentricPositionsAgreeWithDe405ToThePrintedDigits) {
         ASSERT_NE(edition, nullptr) << b.tdb;
         EarthPositionCache cache;
         test::RecordedMessages messages;
-        const EphemerisResult r = bodyEphemeris(*edition, b.tdb, static_cast<std::int16_t>(b.body), 0, 1, cache, messages);
+        const EphemerisResult r = bodyEphemeris(*edition, b.tdb, static_cast<std::int16_t>(b.body), Origin::Barycentric,
+                                                  AccuracyLevel::Full, cache, messages);
         ASSERT_EQ(r.status, 0);
         // The Barycentric report prints 1e-7 AU; the fit stays below a tenth of it.
         EXPECT_NEAR(r.position.x, b.position.x, 1e-8) << b.body << " at " << b.tdb;
@@ -309,9 +310,9 @@ TEST(Edition, DatesOutsideAnEditionsSpanAreRefused) {
     ASSERT_TRUE(load.edition);
     EarthPositionCache cache;
     test::RecordedMessages messages;
-    EXPECT_EQ(bodyEphemeris(*load.edition, 2461389.5 - 1e-6, 4, 0, 1, cache, messages).status, 1);
-    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5 + 1e-6, 4, 0, 1, cache, messages).status, 2);
-    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5, 4, 0, 1, cache, messages).status, 0);
+    EXPECT_EQ(bodyEphemeris(*load.edition, 2461389.5 - 1e-6, 4, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 1);
+    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5 + 1e-6, 4, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 2);
+    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5, 4, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 0);
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{" Julian Date before first allowed date.", " Julian Date after last allowed date."}));
 }

@@ -19,7 +19,8 @@ using test::RecordedMessages;
 struct Ephemeris {
     EarthPositionCache cache;
     RecordedMessages messages;
-    EphemerisResult at(double jd, std::int16_t body, std::int16_t origin = 0, std::int16_t level = 1) {
+    EphemerisResult at(double jd, std::int16_t body, Origin origin = Origin::Barycentric,
+                       AccuracyLevel level = AccuracyLevel::Full) {
         return bodyEphemeris(builtinEdition(), jd, body, origin, level, cache, messages);
     }
 };
@@ -93,21 +94,20 @@ TEST(BodyEphemeris, TheSpanEndsAreAcceptedAndDatesBeyondRefused) {
 TEST(BodyEphemeris, OriginsOfTheSunAndTheEarthVelocity) {
     Ephemeris e;
     const double jd = 2449400.25;
-    const EphemerisResult sunHelio = e.at(jd, body::kSun, 1);
+    const EphemerisResult sunHelio = e.at(jd, body::kSun, Origin::Heliocentric);
     expectEqual(sunHelio.position, {0.0, 0.0, 0.0}, "the Sun seen from the Sun");
     // Any other origin leaves the Sun barycentric.
-    expectEqual(e.at(jd, body::kSun, 2).position, e.at(jd, body::kSun, 0).position, "the Sun at origin 2");
     // Out-of-range body numbers are the Sun.
     expectEqual(e.at(jd, 11).position, e.at(jd, body::kSun).position, "body 11");
 
-    const EphemerisResult bary = e.at(jd, body::kEarth, 0);
+    const EphemerisResult bary = e.at(jd, body::kEarth, Origin::Barycentric);
     EXPECT_GT(std::fabs(bary.velocity.x) + std::fabs(bary.velocity.y), 0.01);
-    expectEqual(e.at(jd, body::kEarth, 1).velocity, {0.0, 0.0, 0.0}, "Earth velocity, heliocentric");
-    expectEqual(e.at(jd, body::kMars, 0).velocity, {0.0, 0.0, 0.0}, "Mars velocity");
+    expectEqual(e.at(jd, body::kEarth, Origin::Heliocentric).velocity, {0.0, 0.0, 0.0}, "Earth velocity, heliocentric");
+    expectEqual(e.at(jd, body::kMars, Origin::Barycentric).velocity, {0.0, 0.0, 0.0}, "Mars velocity");
 
     // Heliocentric Earth is the barycentric Earth less the Sun.
     const Vector3 sun = e.at(jd, body::kSun).position;
-    const Vector3 helio = e.at(jd, body::kEarth, 1).position;
+    const Vector3 helio = e.at(jd, body::kEarth, Origin::Heliocentric).position;
     expectNear(helio, {bary.position.x - sun.x, bary.position.y - sun.y, bary.position.z - sun.z}, 1e-15, "Earth");
 }
 
@@ -122,7 +122,7 @@ TEST(BodyEphemeris, HeliocentricMoonIsGeocentricMoonPlusEarthLessSun) {
                       chebyshevSum(moon.z.data() + first, 80, tm)};
     const Vector3 earth = e.at(jd, body::kEarth).position;
     const Vector3 sun = e.at(jd, body::kSun).position;
-    const Vector3 helio = e.at(jd, body::kMoon, 1).position;
+    const Vector3 helio = e.at(jd, body::kMoon, Origin::Heliocentric).position;
     expectNear(helio, {geo.x + earth.x - sun.x, geo.y + earth.y - sun.y, geo.z + earth.z - sun.z}, 1e-15, "Moon");
     // The Moon is about 0.0026 AU from the Earth.
     const double d = std::sqrt(geo.x * geo.x + geo.y * geo.y + geo.z * geo.z);
@@ -132,21 +132,21 @@ TEST(BodyEphemeris, HeliocentricMoonIsGeocentricMoonPlusEarthLessSun) {
 TEST(BodyEphemeris, TheEarthCacheServesOnlyAsAccurateRequests) {
     const double jd = 2449450.125;
     Ephemeris fresh;
-    const Vector3 full = fresh.at(jd, body::kEarth, 0, 1).position;
+    const Vector3 full = fresh.at(jd, body::kEarth, Origin::Barycentric, AccuracyLevel::Full).position;
     Ephemeris freshReduced;
-    const Vector3 reduced = freshReduced.at(jd, body::kEarth, 0, 2).position;
+    const Vector3 reduced = freshReduced.at(jd, body::kEarth, Origin::Barycentric, AccuracyLevel::Reduced).position;
     ASSERT_NE(full.x, reduced.x);
 
     // Reduced first, then full: the full request is computed anew.
     Ephemeris a;
-    a.at(jd, body::kEarth, 0, 2);
-    expectEqual(a.at(jd, body::kEarth, 0, 1).position, full, "full after reduced");
+    a.at(jd, body::kEarth, Origin::Barycentric, AccuracyLevel::Reduced);
+    expectEqual(a.at(jd, body::kEarth, Origin::Barycentric, AccuracyLevel::Full).position, full, "full after reduced");
     EXPECT_EQ(a.cache.level, 1);
 
     // Full first, then reduced: the reduced request reuses the full position.
     Ephemeris b;
-    b.at(jd, body::kEarth, 0, 1);
-    expectEqual(b.at(jd, body::kEarth, 0, 2).position, full, "reduced after full");
+    b.at(jd, body::kEarth, Origin::Barycentric, AccuracyLevel::Full);
+    expectEqual(b.at(jd, body::kEarth, Origin::Barycentric, AccuracyLevel::Reduced).position, full, "reduced after full");
     EXPECT_EQ(b.cache.level, 1);
 
     // The Moon reads the cache but never writes it.
@@ -183,9 +183,9 @@ TEST(BodyEphemeris, SubIntervalBoundariesAndTheLastDate) {
 TEST(BodyEphemeris, ReducedAccuracyIsCloseToFull) {
     Ephemeris e;
     for (std::int16_t b = 0; b <= 10; ++b) {
-        const Vector3 full = e.at(2449500.3, b, 0, 1).position;
+        const Vector3 full = e.at(2449500.3, b, Origin::Barycentric, AccuracyLevel::Full).position;
         e.cache = EarthPositionCache{};
-        const Vector3 reduced = e.at(2449500.3, b, 0, 2).position;
+        const Vector3 reduced = e.at(2449500.3, b, Origin::Barycentric, AccuracyLevel::Reduced).position;
         e.cache = EarthPositionCache{};
         expectNear(reduced, full, 1e-5, "reduced accuracy");
     }

@@ -77,7 +77,7 @@ inline RaDec independentApparentPlace(const EarthVectors& earth, V bodyRetarded)
     const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * as;
     u = rotZ(rotY(rotZ(u, -zeta), theta), -z);
     // Nutation: to the true equator and equinox of date.
-    const Nutation n = nutationComponents(t, 1);
+    const Nutation n = nutationComponents(t, AccuracyLevel::Full);
     const double eps = meanObliquity(t) * as;
     u = rotX(rotZ(rotX(u, eps), -n.dpsi * as), -(eps + n.deps * as));
     double ra = std::atan2(u.y, u.x) * 12.0 / 3.14159265358979323846;

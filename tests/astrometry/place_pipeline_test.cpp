@@ -21,7 +21,7 @@ using namespace independent;
 struct Pipeline {
     AstrometryCaches caches;
     RecordedMessages messages;
-    Place at(double jd, std::int16_t object, std::int16_t level = 1, std::int16_t kind = kApparentPlace,
+    Place at(double jd, std::int16_t object, AccuracyLevel level = AccuracyLevel::Full, std::int16_t kind = kApparentPlace,
              const StarData& star = {}) {
         return PlaceComputer(level, caches, messages).placeOfObject(jd, kind, object, star);
     }
@@ -100,19 +100,19 @@ TEST(PlaceOfObject, ADateOutsideTheSpanFailsWithOneMessage) {
 
 TEST(PlaceOfObject, TheMoonsParallaxAndSemidiameterAtBothLevels) {
     Pipeline p;
-    const Place full = p.at(2449353.5, 10, 1);
+    const Place full = p.at(2449353.5, 10, AccuracyLevel::Full);
     const double r = full.distance * 206264.8062471;
     EXPECT_DOUBLE_EQ(full.parallax, std::asin(8.794148 / r) * 206264.8062471);
     EXPECT_DOUBLE_EQ(full.semidiameter, std::asin(2.39634584 / r) * 206264.8062471);
     EXPECT_GT(full.parallax, 3200.0);  // about a degree
     EXPECT_LT(full.parallax, 3700.0);
 
-    const Place reduced = p.at(2449353.5, 10, 2);
+    const Place reduced = p.at(2449353.5, 10, AccuracyLevel::Reduced);
     EXPECT_DOUBLE_EQ(reduced.parallax, 8.794148 / reduced.distance);
     EXPECT_DOUBLE_EQ(reduced.semidiameter, 2.39634584 / reduced.distance);
 
     // Jupiter is never near enough for the arcsine form.
-    const Place jupiter = p.at(2449353.5, 5, 1);
+    const Place jupiter = p.at(2449353.5, 5, AccuracyLevel::Full);
     EXPECT_DOUBLE_EQ(jupiter.semidiameter, 98.4432 / jupiter.distance);
 }
 
@@ -126,7 +126,7 @@ TEST(PlaceOfObject, AStarWithoutParallaxAndTheSunUndeflected) {
     star.parallax = 0.0;
     star.radialVelocity = 16.0;
     star.magnitude = 1.25;
-    const Place place = p.at(2449353.5, -58, 1, kApparentPlace, star);
+    const Place place = p.at(2449353.5, -58, AccuracyLevel::Full, kApparentPlace, star);
     EXPECT_EQ(place.status, 0);
     EXPECT_EQ(place.distance, 0.0);
     EXPECT_EQ(place.parallax, 0.0);
@@ -136,11 +136,11 @@ TEST(PlaceOfObject, AStarWithoutParallaxAndTheSunUndeflected) {
     EXPECT_NEAR(place.ra, star.rightAscension, 10.0 / 60 / 15);
     EXPECT_NEAR(place.dec, star.declination, 10.0 / 60);
 
-    const Place astrometric = p.at(2449353.5, -58, 1, kAstrometricPlace, star);
+    const Place astrometric = p.at(2449353.5, -58, AccuracyLevel::Full, kAstrometricPlace, star);
     EXPECT_NEAR(astrometric.ra, star.rightAscension, 2e-5);  // proper motion only (0.04 s)
     EXPECT_NEAR(astrometric.dec, star.declination, 1e-4);
 
-    const Place sun = p.at(2449353.5, 0, 1);
+    const Place sun = p.at(2449353.5, 0, AccuracyLevel::Full);
     EXPECT_EQ(sun.status, 0);
     EXPECT_NEAR(sun.distance, 0.983, 0.001);  // perihelion is in early January
     EXPECT_NEAR(sun.ra, 18.75, 0.02);

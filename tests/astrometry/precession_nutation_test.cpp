@@ -74,7 +74,7 @@ TEST(Nutation, AgreesWithAnIndependentEvaluationOfThePublishedSeries) {
     ASSERT_EQ(terms.size(), 106u);
     // The 32-bit sines, cosines and coefficients cost about a microarcsecond.
     for (const double jd : {2449353.5, 2449536.5, 2449700.25, 2451545.0, 2444239.5, 2460000.5}) {
-        const Nutation ours = nutationComponents(centuries(jd), 1);
+        const Nutation ours = nutationComponents(centuries(jd), AccuracyLevel::Full);
         const Nutation reference = independentNutation(centuries(jd), terms);
         EXPECT_NEAR(ours.dpsi, reference.dpsi, 2e-5) << jd;
         EXPECT_NEAR(ours.deps, reference.deps, 2e-5) << jd;
@@ -84,7 +84,7 @@ TEST(Nutation, AgreesWithAnIndependentEvaluationOfThePublishedSeries) {
 TEST(Nutation, AgreesWithErfasPublishedTestValue) {
     // ERFA's own test of eraNut80 (t_erfa_c.c): TT = 2400000.5 + 53736.0 gives
     // dpsi = -0.9643658353226563966e-5 rad and deps = 0.4060051006879713322e-4 rad.
-    const Nutation n = nutationComponents(centuries(2400000.5 + 53736.0), 1);
+    const Nutation n = nutationComponents(centuries(2400000.5 + 53736.0), AccuracyLevel::Full);
     EXPECT_NEAR(n.dpsi, -0.9643658353226563966e-5 * kArcsecPerRadian, 2e-5);
     EXPECT_NEAR(n.deps, 0.4060051006879713322e-4 * kArcsecPerRadian, 2e-5);
 }
@@ -101,17 +101,17 @@ TEST(Nutation, ReducedAccuracyIsTheFourLargestTermsAlone) {
     }
     ASSERT_EQ(four.size(), 4u);
     for (const double jd : {2449353.5, 2449536.5}) {
-        const Nutation reduced = nutationComponents(centuries(jd), 2);
+        const Nutation reduced = nutationComponents(centuries(jd), AccuracyLevel::Reduced);
         const Nutation reference = independentNutation(centuries(jd), four);
         EXPECT_NEAR(reduced.dpsi, reference.dpsi, 2e-5) << jd;
         EXPECT_NEAR(reduced.deps, reference.deps, 2e-5) << jd;
-        EXPECT_GT(std::fabs(reduced.dpsi - nutationComponents(centuries(jd), 1).dpsi), 1e-3);
+        EXPECT_GT(std::fabs(reduced.dpsi - nutationComponents(centuries(jd), AccuracyLevel::Full).dpsi), 1e-3);
     }
 }
 
 TEST(Nutation, StaysWithinItsRangeThrough1994) {
     for (double jd = 2449336.5; jd <= 2449736.5; jd += 3.0) {
-        const Nutation n = nutationComponents(centuries(jd), 1);
+        const Nutation n = nutationComponents(centuries(jd), AccuracyLevel::Full);
         EXPECT_LT(std::fabs(n.dpsi), 20.0) << jd;
         EXPECT_LT(std::fabs(n.deps), 10.0) << jd;
     }
@@ -127,13 +127,13 @@ double length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z *
 TEST(Precession, IdentityAtJ2000AndARoundTripThroughADate) {
     PrecessionCache cache;
     const Vector3 v{0.192996652, -0.909490284, -0.394351271};
-    const Vector3 same = precessVector(kJ2000, v, kJ2000, 1, cache);
+    const Vector3 same = precessVector(kJ2000, v, kJ2000, AccuracyLevel::Full, cache);
     EXPECT_EQ(same.x, v.x);
     EXPECT_EQ(same.y, v.y);
     EXPECT_EQ(same.z, v.z);
 
-    const Vector3 ofDate = precessVector(kJ2000, v, 2449536.5, 1, cache);
-    const Vector3 back = precessVector(2449536.5, ofDate, kJ2000, 1, cache);
+    const Vector3 ofDate = precessVector(kJ2000, v, 2449536.5, AccuracyLevel::Full, cache);
+    const Vector3 back = precessVector(2449536.5, ofDate, kJ2000, AccuracyLevel::Full, cache);
     const double scale = length(v);
     EXPECT_NEAR(back.x, v.x, 1e-15 * scale);
     EXPECT_NEAR(back.y, v.y, 1e-15 * scale);
@@ -148,28 +148,28 @@ TEST(Precession, MatrixReuseFollowsTheDatesAndTheAccuracy) {
     const double date = 2449536.5;
 
     PrecessionCache reduced;
-    const Vector3 first = precessVector(kJ2000, v, date, 2, reduced);
-    const Vector3 halfDayLater = precessVector(kJ2000, v, date + 0.5, 2, reduced);
+    const Vector3 first = precessVector(kJ2000, v, date, AccuracyLevel::Reduced, reduced);
+    const Vector3 halfDayLater = precessVector(kJ2000, v, date + 0.5, AccuracyLevel::Reduced, reduced);
     EXPECT_EQ(halfDayLater.x, first.x);  // reused exactly
     EXPECT_EQ(halfDayLater.y, first.y);
     EXPECT_EQ(reduced.toDate, date);     // and still keyed by its own dates
 
     PrecessionCache full;
-    precessVector(kJ2000, v, date, 1, full);
-    const Vector3 recomputed = precessVector(kJ2000, v, date + 0.5, 1, full);
+    precessVector(kJ2000, v, date, AccuracyLevel::Full, full);
+    const Vector3 recomputed = precessVector(kJ2000, v, date + 0.5, AccuracyLevel::Full, full);
     EXPECT_NE(recomputed.y, first.y);
     EXPECT_EQ(full.toDate, date + 0.5);
 
     PrecessionCache nearly;
-    const Vector3 a = precessVector(kJ2000, v, date, 1, nearly);
-    const Vector3 b = precessVector(kJ2000, v, date + 0.9e-6, 1, nearly);
+    const Vector3 a = precessVector(kJ2000, v, date, AccuracyLevel::Full, nearly);
+    const Vector3 b = precessVector(kJ2000, v, date + 0.9e-6, AccuracyLevel::Full, nearly);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(nearly.toDate, date);
-    precessVector(kJ2000, v, date + 1.1e-6, 1, nearly);
+    precessVector(kJ2000, v, date + 1.1e-6, AccuracyLevel::Full, nearly);
     EXPECT_EQ(nearly.toDate, date + 1.1e-6);
 
     // A matrix more than a day away is recomputed even at reduced accuracy.
-    precessVector(kJ2000, v, date + 1.5, 2, reduced);
+    precessVector(kJ2000, v, date + 1.5, AccuracyLevel::Reduced, reduced);
     EXPECT_EQ(reduced.toDate, date + 1.5);
 }
 
@@ -178,28 +178,28 @@ TEST(Nutation, MatrixReuseOnlyAtReducedAccuracyAndNeverForAFullRequest) {
     const double date = 2449353.5;
 
     NutationCache full;
-    nutateVector(date, v, 1, full);
-    nutateVector(date + 1e-9, v, 1, full);
+    nutateVector(date, v, AccuracyLevel::Full, full);
+    nutateVector(date + 1e-9, v, AccuracyLevel::Full, full);
     EXPECT_EQ(full.date, date + 1e-9);  // recomputed on every full-accuracy call
 
     NutationCache reduced;
-    const Vector3 first = nutateVector(date, v, 2, reduced);
-    const Vector3 later = nutateVector(date + 0.9, v, 2, reduced);
+    const Vector3 first = nutateVector(date, v, AccuracyLevel::Reduced, reduced);
+    const Vector3 later = nutateVector(date + 0.9, v, AccuracyLevel::Reduced, reduced);
     EXPECT_EQ(later.x, first.x);
     EXPECT_EQ(later.y, first.y);
     EXPECT_EQ(reduced.date, date);
 
     // The reduced matrix does not serve a full request at the same date.
     NutationCache fresh;
-    const Vector3 exact = nutateVector(date, v, 1, fresh);
-    const Vector3 afterReduced = nutateVector(date, v, 1, reduced);
+    const Vector3 exact = nutateVector(date, v, AccuracyLevel::Full, fresh);
+    const Vector3 afterReduced = nutateVector(date, v, AccuracyLevel::Full, reduced);
     EXPECT_EQ(afterReduced.x, exact.x);
     EXPECT_EQ(afterReduced.y, exact.y);
     EXPECT_EQ(afterReduced.z, exact.z);
     EXPECT_NE(first.y, exact.y);
 
     // A full-accuracy matrix may serve a later reduced request within the day.
-    const Vector3 reusedFull = nutateVector(date + 0.5, v, 2, reduced);
+    const Vector3 reusedFull = nutateVector(date + 0.5, v, AccuracyLevel::Reduced, reduced);
     EXPECT_EQ(reusedFull.y, exact.y);
 }
 

@@ -13,7 +13,7 @@ std::string hms(double hours) { return formatSexagesimal(hours, 3, 0, 2, 4, 13);
 
 double gst(double jd, int kind) {
     const double high = std::trunc(jd);
-    return greenwichSiderealTime(high, jd - high, kind, 1);
+    return greenwichSiderealTime(high, jd - high, kind == 0 ? SiderealKind::Mean : SiderealKind::Apparent, AccuracyLevel::Full);
 }
 
 TEST(SiderealTime, WorkedValuesToATenThousandthOfASecond) {
@@ -40,7 +40,7 @@ TEST(SiderealTime, EquationOfTheEquinoxesOnNewYearsDay1994) {
 
 TEST(SiderealTime, TheSplitDateAndTheWholeDateAgree) {
     for (const double jd : {2449353.5, 2449400.123456, 2449736.9}) {
-        EXPECT_NEAR(greenwichSiderealTime(jd, 0.0, 1, 1), gst(jd, 1), 1e-9) << jd;
+        EXPECT_NEAR(greenwichSiderealTime(jd, 0.0, SiderealKind::Apparent, AccuracyLevel::Full), gst(jd, 1), 1e-9) << jd;
     }
 }
 

@@ -46,15 +46,15 @@ TEST(Aberration, ALightTimeOfZeroIsTakenFromTheVector) {
 TEST(LightDeflection, TheSunItselfIsNotDeflectedAndAReducedRequestNeither) {
     const Vector3 earthHelio{-0.18, 0.89, 0.38};
     const Vector3 toSun{0.18, -0.89, -0.38};
-    const Vector3 same = applyLightDeflection(toSun, earthHelio, 1);
+    const Vector3 same = applyLightDeflection(toSun, earthHelio, AccuracyLevel::Full);
     EXPECT_EQ(same.x, toSun.x);
     EXPECT_EQ(same.y, toSun.y);
     EXPECT_EQ(same.z, toSun.z);
 
     const Vector3 star{1000.0, 200.0, -50.0};
-    const Vector3 reduced = applyLightDeflection(star, earthHelio, 2);
+    const Vector3 reduced = applyLightDeflection(star, earthHelio, AccuracyLevel::Reduced);
     EXPECT_EQ(reduced.x, star.x);
-    const Vector3 full = applyLightDeflection(star, earthHelio, 1);
+    const Vector3 full = applyLightDeflection(star, earthHelio, AccuracyLevel::Full);
     EXPECT_NE(full.x, star.x);
     EXPECT_NEAR(std::sqrt(full.x * full.x + full.y * full.y + full.z * full.z),
                 std::sqrt(star.x * star.x + star.y * star.y + star.z * star.z), 1e-6);

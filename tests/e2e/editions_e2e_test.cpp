@@ -215,7 +215,7 @@ TEST(EditionsE2E, NavigationAgreesWithAnIndependentPlaceAtTheEditionsDeltaT) {
         ASSERT_FALSE(row.empty()) << c.name << " " << c.year << "\n" << run.screen;
         const astro::RaDec reference = independentApparentPlace(c.earth, c.retarded);
         const double high = std::trunc(ut);
-        double gha = 15.0 * (astro::greenwichSiderealTime(high, ut - high, 1, 1) - reference.ra);
+        double gha = 15.0 * (astro::greenwichSiderealTime(high, ut - high, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full) - reference.ra);
         gha = std::fmod(gha + 720.0, 360.0);
         // The report prints 0.1'; the rounding and the fit leave at most half of it.
         EXPECT_NEAR(degreesOf(row.substr(9, 10)) * 60.0, gha * 60.0, 0.051) << c.name << " " << c.year << ": " << row;

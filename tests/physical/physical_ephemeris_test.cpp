@@ -15,7 +15,7 @@ namespace {
 
 using test::RecordedMessages;
 
-PhysicalEphemeris compute(double jd, std::int16_t body, std::int16_t level = 2) {
+PhysicalEphemeris compute(double jd, std::int16_t body, astro::AccuracyLevel level = astro::AccuracyLevel::Reduced) {
     astro::AstrometryCaches caches;
     RecordedMessages messages;
     return computePhysicalEphemeris(jd, body, level, caches, messages);
@@ -127,12 +127,12 @@ TEST(PhysicalEphemeris, MoonAndPoleAndLongitudeConventions) {
 TEST(PhysicalEphemeris, OutsideTheSpan) {
     astro::AstrometryCaches caches;
     RecordedMessages messages;
-    const PhysicalEphemeris after = computePhysicalEphemeris(2449800.5, 5, 2, caches, messages);
+    const PhysicalEphemeris after = computePhysicalEphemeris(2449800.5, 5, astro::AccuracyLevel::Reduced, caches, messages);
     EXPECT_EQ(after.status, 2);
     EXPECT_EQ(after.equatorialDiameter, 0.0);
     // Within the light time of the first date the retarded instant falls outside: the
     // computation completes on the positions at the instant, with a nonzero status.
-    const PhysicalEphemeris early = computePhysicalEphemeris(2449336.5 + 0.01, 5, 2, caches, messages);
+    const PhysicalEphemeris early = computePhysicalEphemeris(2449336.5 + 0.01, 5, astro::AccuracyLevel::Reduced, caches, messages);
     EXPECT_EQ(early.status, 1);
     EXPECT_GT(early.equatorialDiameter, 30.0);
 }

@@ -46,11 +46,12 @@ std::vector<Row> runReport(const std::string& name, double latitude, double long
 // The same standard altitude found by root finding on the apparent place at full
 // accuracy: the altitude of the centre against (parallax - semidiameter - 34').
 double altitudeExcess(const astro::Edition& edition, std::int16_t body, double jd, double latitude, double longitude) {
-    MemoryConsole console;
-    Almanac almanac(console, edition);
-    almanac.session.accuracyLevel = 1;
-    const astro::Place p = almanac.places().placeOfObject(jd, astro::kApparentPlace, body);
-    const double gast = astro::greenwichSiderealTime(jd, 0.0, 1, 1);
+    astro::AstrometryCaches caches;
+    caches.edition = &edition;
+    astro::RecordedMessages messages;
+    const astro::Place p =
+        astro::PlaceComputer(astro::AccuracyLevel::Full, caches, messages).placeOfObject(jd, astro::kApparentPlace, body);
+    const double gast = astro::greenwichSiderealTime(jd, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
     const double h = (gast * 15.0 + longitude - p.ra * 15.0) * kDeg;
     const double phi = latitude * kDeg, dec = p.dec * kDeg;
     const double altitude = std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h));

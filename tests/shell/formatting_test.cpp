@@ -95,23 +95,25 @@ TEST(FormatDegMin, Styles) {
 }
 
 TEST(FormatLatLong, HemispheresWrapAndZero) {
-    double longitude = 200.0;
-    LatLongText text = formatLatLong(longitude, -0.0001);
-    EXPECT_EQ(longitude, -160.0);
-    EXPECT_EQ(text.longitude, "W 160 00.0");
-    EXPECT_EQ(text.latitude, "    0 00.0");
-
-    longitude = -90.0;
-    text = formatLatLong(longitude, 40.0);
-    EXPECT_EQ(longitude, -90.0);
-    EXPECT_EQ(text.longitude, "W  90 00.0");
-    EXPECT_EQ(text.latitude, "N  40 00.0");
-
-    longitude = -200.5;
-    text = formatLatLong(longitude, -33.25);
-    EXPECT_EQ(longitude, 159.5);
-    EXPECT_EQ(text.longitude, "E 159 30.0");
-    EXPECT_EQ(text.latitude, "S  33 15.0");
+    struct Case {
+        double longitude, latitude;
+        const char* longitudeText;
+        const char* latitudeText;
+    };
+    const Case cases[] = {
+        {200.0, -0.0001, "W 160 00.0", "    0 00.0"},  // wrapped; a latitude of zero has no letter
+        {-90.0, 40.0, "W  90 00.0", "N  40 00.0"},
+        {-200.5, -33.25, "E 159 30.0", "S  33 15.0"},
+    };
+    for (const Case& c : cases) {
+        const LatLongText text = formatLatLong(c.longitude, c.latitude);
+        EXPECT_EQ(text.longitude, c.longitudeText) << c.longitude;
+        EXPECT_EQ(text.latitude, c.latitudeText) << c.latitude;
+    }
+    EXPECT_EQ(wrapLongitude(200.0), -160.0);
+    EXPECT_EQ(wrapLongitude(-200.5), 159.5);
+    EXPECT_EQ(wrapLongitude(-90.0), -90.0);
+    EXPECT_EQ(wrapLongitude(541.0), 181.0);  // one turn only
 }
 
 }  // namespace

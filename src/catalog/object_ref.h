@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "astrometry/place_pipeline.h"
+#include "catalog/catalogue_file.h"
+#include "catalog/object_lookup.h"
+#include "shell/screen.h"
+
+namespace sx {
+
+// An object the user named: a body, a star of the star window (with its catalogue
+// values), or the whole navigation list of the Navigation report.
+struct ObjectRef {
+    enum class Kind { Body, Star, NavigationList };
+
+    Kind kind = Kind::Body;
+    std::int16_t body = 0;                   // Kind::Body: the body number 0..10
+    int slot = 0;                            // Kind::Star: the slot 1..200 of the star window
+    astro::StarData star;                    // Kind::Star: the star's catalogue values
+    std::string name = std::string(8, ' ');  // the stored name that matched, 8 characters
+
+    bool isBody(std::int16_t b) const { return kind == Kind::Body && body == b; }
+    bool isStar() const { return kind == Kind::Star; }
+    // The object argument of the place computation: the body number, or minus the slot.
+    std::int16_t placeCode() const { return isStar() ? static_cast<std::int16_t>(-slot) : body; }
+};
+
+// The object of a match that was found (not kNotFound).
+ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window);
+
+// findObjectRef — findObject for a name, as an ObjectRef; nothing when not found.
+std::optional<ObjectRef> findObjectRef(std::string_view typedName, StarWindow& window, const CatalogueFile& file,
+                                       Screen& screen);
+
+// How a report asks for its object.
+struct ObjectQuestion {
+    int emptyBefore = 5;  // empty lines before " Enter object name: "
+    int emptyAfter = 4;   // and after the answer
+    std::string_view notFound = "Name not found.  Try again.";
+    bool pauseWhenNotFound = true;
+    bool navigationList = false;  // "ALL" (or "all") names the whole navigation list
+    // A message refusing a found object the report cannot tabulate, or empty to accept.
+    std::function<std::string_view(const ObjectRef&)> refusal;
+};
+
+// askForObject — asks for an object name until one is found and accepted: a name that is
+// not found, or is refused, gets its message (and the pause prompt), and the question
+// again. Nothing when the answer is blank.
+std::optional<ObjectRef> askForObject(Screen& screen, StarWindow& window, const CatalogueFile& file,
+                                      const ObjectQuestion& question);
+
+}  // namespace sx
