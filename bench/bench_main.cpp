@@ -46,7 +46,7 @@ struct Instants {
     }
 };
 
-void placeBenchmark(benchmark::State& state, std::int16_t object, std::int16_t level, const astro::StarData& star) {
+void placeBenchmark(benchmark::State& state, std::int16_t object, astro::AccuracyLevel level, const astro::StarData& star) {
     astro::AstrometryCaches caches;
     Quiet quiet;
     Instants instants;
@@ -56,23 +56,23 @@ void placeBenchmark(benchmark::State& state, std::int16_t object, std::int16_t l
     }
 }
 
-void BM_PlaceMarsFull(benchmark::State& s) { placeBenchmark(s, 4, 1, {}); }
-void BM_PlaceMoonFull(benchmark::State& s) { placeBenchmark(s, 10, 1, {}); }
-void BM_PlaceSiriusFull(benchmark::State& s) { placeBenchmark(s, -18, 1, kSirius); }
-void BM_PlaceMarsReduced(benchmark::State& s) { placeBenchmark(s, 4, 2, {}); }
+void BM_PlaceMarsFull(benchmark::State& s) { placeBenchmark(s, 4, astro::AccuracyLevel::Full, {}); }
+void BM_PlaceMoonFull(benchmark::State& s) { placeBenchmark(s, 10, astro::AccuracyLevel::Full, {}); }
+void BM_PlaceSiriusFull(benchmark::State& s) { placeBenchmark(s, -18, astro::AccuracyLevel::Full, kSirius); }
+void BM_PlaceMarsReduced(benchmark::State& s) { placeBenchmark(s, 4, astro::AccuracyLevel::Reduced, {}); }
 
 void BM_BodyEphemerisEarth(benchmark::State& state) {
     astro::EarthPositionCache cache;
     Quiet quiet;
     Instants instants;
-    for (auto _ : state) benchmark::DoNotOptimize(astro::bodyEphemeris(astro::builtinEdition(), instants.next(), 3, 0, 1, cache, quiet));
+    for (auto _ : state) benchmark::DoNotOptimize(astro::bodyEphemeris(astro::builtinEdition(), instants.next(), 3, astro::Origin::Barycentric, astro::AccuracyLevel::Full, cache, quiet));
 }
 
 void BM_Nutation106(benchmark::State& state) {
     double t = -0.06;
     for (auto _ : state) {
         t += 1e-7;
-        benchmark::DoNotOptimize(astro::nutationComponents(t, 1));
+        benchmark::DoNotOptimize(astro::nutationComponents(t, astro::AccuracyLevel::Full));
     }
 }
 
@@ -80,7 +80,7 @@ void BM_Nutation4(benchmark::State& state) {
     double t = -0.06;
     for (auto _ : state) {
         t += 1e-7;
-        benchmark::DoNotOptimize(astro::nutationComponents(t, 2));
+        benchmark::DoNotOptimize(astro::nutationComponents(t, astro::AccuracyLevel::Reduced));
     }
 }
 
@@ -110,7 +110,7 @@ void BM_PhysicalJupiter(benchmark::State& state) {
     astro::AstrometryCaches caches;
     Quiet quiet;
     Instants instants;
-    for (auto _ : state) benchmark::DoNotOptimize(physical::computePhysicalEphemeris(instants.next(), 5, 2, caches, quiet));
+    for (auto _ : state) benchmark::DoNotOptimize(physical::computePhysicalEphemeris(instants.next(), 5, astro::AccuracyLevel::Reduced, caches, quiet));
 }
 
 // The whole program: start, the menu, F10, as a separate process with piped input.
@@ -212,7 +212,7 @@ void printAccuracy() {
     const double jd = 2449353.5;
     astro::AstrometryCaches caches;
     Quiet quiet;
-    astro::PlaceComputer places(1, caches, quiet);
+    astro::PlaceComputer places(astro::AccuracyLevel::Full, caches, quiet);
     auto separation = [](double ra1h, double dec1, double ra2h, double dec2) {
         const double a1 = ra1h * 15.0 * ERFA_DD2R, d1 = dec1 * ERFA_DD2R;
         const double a2 = ra2h * 15.0 * ERFA_DD2R, d2 = dec2 * ERFA_DD2R;
@@ -244,7 +244,7 @@ void printAccuracy() {
                 separation(sirius.ra, sirius.dec, raApparent * ERFA_DR2D / 15.0, di * ERFA_DR2D));
     double dpsi = 0, deps = 0;
     eraNut80(2400000.5, jd - 2400000.5, &dpsi, &deps);
-    const astro::Nutation n = astro::nutationComponents((jd - 2451545.0) / 36525.0, 1);
+    const astro::Nutation n = astro::nutationComponents((jd - 2451545.0) / 36525.0, astro::AccuracyLevel::Full);
     std::printf("accuracy: ERFA eraNut80 differs by %.6f arcsec in longitude, %.6f in obliquity\n",
                 std::fabs(n.dpsi - dpsi * ERFA_DR2AS), std::fabs(n.deps - deps * ERFA_DR2AS));
 }
