@@ -10,10 +10,6 @@ namespace sx {
 
 namespace {
 
-// 1 + 5 ulp: lifts a value rounded to a whole number of display units just above it, so
-// that the truncations that split it into fields never fall one unit short.
-constexpr double kRoundingLift = 1.000000000000001;
-
 constexpr double kTimeSecondsPerRadian = 13750.987083139758;
 constexpr double kArcsecPerRadian = 206264.80624709636;
 constexpr double kSecondsPerDay = 86400.0;
@@ -103,7 +99,10 @@ std::string formatSexagesimal(double value, int unitMode, int signMode, int lead
     }
 
     const double scale = decimals < 0 ? 0.016666666666666666 : std::pow(10.0, decimals);
-    s = std::round(s * scale) / scale * kRoundingLift;
+    // A value rounded to whole display units splits into its fields exactly: every grid
+    // value n / scale is the nearest double to the exact one and at least it at each
+    // field boundary (checked for every unit and 0..4 decimals by the tests).
+    s = std::round(s * scale) / scale;
 
     char sign = ' ';
     if (signMode != 0 && s < 0.0) sign = '-';
@@ -151,7 +150,7 @@ std::string formatDegMin(double degrees, int style, int width) {
         m = std::fmod(m, kArcminPerCircle);
         if (m < 0.0) m += kArcminPerCircle;
     }
-    m = std::round(m * 10.0) / 10.0 * kRoundingLift;
+    m = std::round(m * 10.0) / 10.0;
 
     char sign = ' ';
     if (style == 2) {

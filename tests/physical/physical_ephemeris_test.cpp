@@ -124,6 +124,59 @@ TEST(PhysicalEphemeris, MoonAndPoleAndLongitudeConventions) {
     EXPECT_EQ(rotationElements(2449353.5, 8).poleRightAscension, 295.3348);
 }
 
+// The planets turn at their measured sidereal rates: the prime meridians advance by
+// 360 degrees per sidereal rotation period. References: Mars 350.89198226 deg/day
+// (Konopliv et al. 2006, from Mars Global Surveyor, Pathfinder and Viking tracking, as
+// the IAU working group adopts it, Archinal et al. 2011); Jupiter System III
+// 870.536 deg/day (9h 55m 29.71s, from its radio emission). The tolerance is the few
+// thousandths of a degree in a century that separate the values adopted in different
+// years.
+TEST(RotationElements, PrimeMeridiansTurnAtTheMeasuredRates) {
+    struct Case {
+        std::int16_t body;
+        double degreesPerDay;
+        double tolerance;
+        const char* name;
+    };
+    const Case cases[] = {
+        {4, 350.89198226, 2e-6, "Mars"},
+        {5, 870.536, 1e-5, "Jupiter"},
+    };
+    const double jd = 2449353.5;
+    for (const Case& c : cases) {
+        const double rate = (rotationElements(jd + 36525.0, c.body).primeMeridian - rotationElements(jd, c.body).primeMeridian) / 36525.0;
+        EXPECT_NEAR(rate, c.degreesPerDay, c.tolerance) << c.name;
+    }
+}
+
+// Near the Sun a body is said to be north or south of it when its declination differs
+// more than its right ascension does, within ten degrees of elongation. On 1994
+// February 17, 0h TDT, Mercury stands 7.6 degrees from the Sun, 5.6 degrees north of it
+// and 5.0 degrees east: N. Venus, 8 degrees east and 1.3 north, and Saturn, 4 degrees
+// east, are E.
+TEST(DailyConfiguration, BodiesNearTheSunAreNorthOrSouthWithinTenDegrees) {
+    std::vector<ObjectRef> bodies;
+    for (const std::int16_t b : {0, 10, 1, 2, 4, 5, 6, 7, 8}) {
+        ObjectRef r;
+        r.body = b;
+        r.name = std::to_string(b);
+        bodies.push_back(r);
+    }
+    astro::AstrometryCaches caches;
+    const ConfigurationTable table = computeConfiguration(2449400.5, bodies, caches);
+    ASSERT_EQ(table.rows.size(), 9u);
+    auto row = [&](const char* name) {
+        for (const ConfigurationRow& r : table.rows)
+            if (r.name == name) return r;
+        return ConfigurationRow{};
+    };
+    EXPECT_NEAR(row("1").elongation, -7.62, 0.01);
+    EXPECT_EQ(row("1").direction, 'N');
+    EXPECT_EQ(row("2").direction, 'E');
+    EXPECT_EQ(row("6").direction, 'E');
+    EXPECT_EQ(row("4").direction, 'W');
+}
+
 TEST(PhysicalEphemeris, OutsideTheSpan) {
     astro::AstrometryCaches caches;
     RecordedMessages messages;

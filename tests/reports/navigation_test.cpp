@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astrometry/place_pipeline.h"
 #include "reports/navigation_report.h"
 
 namespace sx {
@@ -34,6 +35,44 @@ TEST(ReduceSight, AgreesWithTheNavigatorsFormulas) {
         const double zn = std::sin(lha) > 0.0 ? 360.0 - z : z;
         EXPECT_NEAR(s.altitude, hc, 1e-12);
         EXPECT_NEAR(s.azimuth, zn, 1e-8);
+    }
+}
+
+// The Moon's semidiameter in the corrections is its topocentric one: seen from the
+// observer, nearer than from the centre by the Earth's radius times the sine of the
+// altitude. The reference is the exact topocentric distance, d' = sqrt(d^2 + 1 - 2 d sin h)
+// in Earth radii with d = 1 / sin(HP), against the report's tenths of a minute.
+TEST(Navigation, TheMoonsSemidiameterIsTopocentric) {
+    ObjectRef moon;
+    moon.body = astro::body::kMoon;
+    moon.name = "MOON    ";
+    const double ut = 2449373.25;  // 1994 January 21, 6h UT
+    for (const double altitudeWanted : {70.0, 35.0}) {
+        // Put the observer on the Moon's meridian, 90 - altitudeWanted degrees south of it.
+        astro::AstrometryCaches caches;
+        NavigationRequest request;
+        request.ut = ut;
+        request.objects = {moon};
+        const NavigationTable first = computeNavigation(request, caches);
+        ASSERT_FALSE(first.rows.empty());
+        request.latitude = first.rows[0].dec - (90.0 - altitudeWanted);
+        request.longitude = -first.rows[0].gha;
+        if (request.longitude < -180.0) request.longitude += 360.0;
+        const NavigationTable table = computeNavigation(request, caches);
+        ASSERT_FALSE(table.rows.empty());
+        const NavigationRow& row = table.rows[0];
+        ASSERT_TRUE(row.corrections);
+        EXPECT_NEAR(row.hc, altitudeWanted, 0.5);
+
+        astro::RecordedMessages messages;
+        const astro::Place p = astro::PlaceComputer(kNavigationAccuracy, caches, messages)
+                                   .placeOfObject(caches.edition->tdtOfUt(ut), astro::kApparentPlace, astro::body::kMoon);
+        const double d = 1.0 / std::sin(p.parallax / 3600.0 * kDeg);
+        const double topocentric = std::sqrt(d * d + 1.0 - 2.0 * d * std::sin(row.hc * kDeg));
+        const double expected = p.semidiameter / 60.0 * d / topocentric;  // minutes of arc
+        EXPECT_NEAR(row.semidiameter, expected, 0.05) << altitudeWanted;
+        // Augmented by a quarter of a minute or more: the test would see the wrong sign.
+        EXPECT_GT(row.semidiameter - p.semidiameter / 60.0, 0.12) << altitudeWanted;
     }
 }
 

@@ -118,3 +118,33 @@ TEST(FormatLatLong, HemispheresWrapAndZero) {
 
 }  // namespace
 }  // namespace sx
+
+namespace sx {
+namespace {
+
+// The texts of values that lie on the display grid (whole tenths of a second of time,
+// whole tenths of a minute of arc), against the same texts made by integer arithmetic
+// from the count of grid units. Binary fractions miss most grid values by an ulp, and the
+// truncations that split a value into its fields must not fall one unit short.
+TEST(FormatSexagesimal, GridValuesAgreeWithIntegerArithmetic) {
+    char expected[32];
+    for (long k = 0; k < 864000; k += 7) {  // every 0.7 s of time over the day, tenths shown
+        const double hours = static_cast<double>(k) / 10.0 / 3600.0;
+        const long s10 = k % 600, m = (k / 600) % 60, h = k / 36000;
+        std::snprintf(expected, sizeof expected, "%2ld %02ld %02ld.%ld", h, m, s10 / 10, s10 % 10);
+        ASSERT_EQ(formatSexagesimal(hours, 3, 0, 2, 1, 10), expected) << k;
+    }
+    for (long k = 0; k < 1440; ++k) {  // every minute of the day, rounded to the minute
+        const double hours = static_cast<double>(k) / 60.0;
+        std::snprintf(expected, sizeof expected, "%2ld %02ld", k / 60, k % 60);
+        ASSERT_EQ(formatSexagesimal(hours, 3, 0, 2, -1, 5), expected) << k;
+    }
+    for (long k = 0; k < 216000; k += 3) {  // every 0.3' of arc over the circle
+        const double degrees = static_cast<double>(k) / 10.0 / 60.0;
+        std::snprintf(expected, sizeof expected, "%3ld %02ld.%ld", k / 600, (k / 10) % 60, k % 10);
+        ASSERT_EQ(formatDegMin(degrees, 1, 8), expected) << k;
+    }
+}
+
+}  // namespace
+}  // namespace sx
