@@ -27,13 +27,13 @@ private:
 };
 
 // Everything that lives for the whole run, created once in main() and handed to each
-// activity: the initial values, the session switches, the date-entry memory, and the
+// activity: the initial values, the date-entry memory, and the
 // screen with its output file, the star window and the open catalogue file, and the caches of the astrometry (the last Earth position,
 // the last precession and nutation matrices).
 struct Almanac {
     // An almanac for an edition that outlives it; the built-in 1994 almanac by default.
     explicit Almanac(Console& console, const astro::Edition& edition = astro::builtinEdition())
-        : screen(console, session) {
+        : screen(console) {
         caches.edition = &edition;
         dateEntry.firstYearOfWindow = edition.firstYearOfWindow();
         program.startDate = defaultStartDate(edition.year);
@@ -42,7 +42,6 @@ struct Almanac {
     Almanac& operator=(const Almanac&) = delete;
 
     ProgramState program;
-    SessionState session;
     DateEntryState dateEntry;
     Screen screen;
     ScreenMessages messages{screen};

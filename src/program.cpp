@@ -58,7 +58,6 @@ void runActivity(Almanac& almanac, std::uint16_t scanCode) {
             changeCatalog(almanac.screen, almanac.starWindow, almanac.catalogueFile);
             break;
         default:
-            // Activities still to come; the menu is written again.
             break;
     }
 }
@@ -82,7 +81,6 @@ void mainMenuLoop(Almanac& almanac) {
 }  // namespace
 
 int runProgram(Almanac& almanac, const std::string& settingsPath) {
-    almanac.session.outputFileOpen = false;
     almanac.screen.hideCursor();
     drawMainMenu(almanac.screen, almanac.caches.edition->year);
     loadSettingsFile(almanac.screen, almanac.program, settingsPath);

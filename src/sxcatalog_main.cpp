@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/catalogue_maker.h"
-#include "shell/menus.h"
+#include "shell/version.h"
 #include "shell/process_setup.h"
 
 namespace {

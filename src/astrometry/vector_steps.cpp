@@ -14,8 +14,6 @@ constexpr double kMetresPerAu = 149597870000.0;
 constexpr double kSpeedOfLightMs = 299792458.0;
 constexpr double kSunGravitation = 1.32712438e20;  // GM of the Sun, m^3/s^2
 
-double length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 

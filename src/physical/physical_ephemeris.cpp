@@ -11,14 +11,8 @@ namespace {
 using astro::Vector3;
 using C = AstroConstants;
 
-double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double vectorLength(const Vector3& a) { return std::sqrt(dot(a, a)); }
-Vector3 makeVector(double x, double y, double z) { return Vector3{x, y, z}; }
-Vector3 subtractVectors(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 scaleVector(double s, const Vector3& a) { return Vector3{s * a.x, s * a.y, s * a.z}; }
-Vector3 cross(const Vector3& a, const Vector3& b) {
-    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using astro::cross;
+using astro::dot;
 
 struct MagnitudeLaw {
     double v0;
@@ -127,23 +121,23 @@ Planetographic planetographicCoordinates(const Vector3& meridian, const Vector3&
     const double z = dot(direction, pole);
     Planetographic p;
     p.longitude = std::atan2(y, x) * C::kDegreesPerRadian;
-    const double planetocentric = std::asin(z / vectorLength(makeVector(x, y, z)));
+    const double planetocentric = std::asin(z / astro::length(Vector3{x, y, z}));
     const double squeeze = (1.0 - flattening) * (1.0 - flattening);
     p.latitude = std::atan(std::tan(planetocentric) / squeeze) * C::kDegreesPerRadian;
     return p;
 }
 
 void SkyPlaneFrame::set(const Vector3& direction) {
-    const Vector3 k = makeVector(0.0, 0.0, 1.0);  // the celestial pole of date
-    toward_ = scaleVector(-1.0, direction);
+    const Vector3 k = Vector3{0.0, 0.0, 1.0};  // the celestial pole of date
+    toward_ = -1.0 * direction;
     const Vector3 e = cross(toward_, k);
-    east_ = scaleVector(1.0 / vectorLength(e), e);
+    east_ = (1.0 / astro::length(e)) * e;
     north_ = cross(east_, toward_);
 }
 
 SkyPlaneFrame::Projection SkyPlaneFrame::position(double distance, const Vector3& point) const {
     Projection p;
-    p.rotated = makeVector(dot(north_, point), dot(east_, point), dot(toward_, point));
+    p.rotated = Vector3{dot(north_, point), dot(east_, point), dot(toward_, point)};
     const double rho = std::sqrt(p.rotated.x * p.rotated.x + p.rotated.y * p.rotated.y);
     const double s = distance - p.rotated.z;
     if (s < 1e-10 || rho / s < 1e-10) return p;  // at the centre of the disk
@@ -174,7 +168,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     }
     Vector3 e = earthNow.position;
     Vector3 p = bodyNow.position;
-    const double tau0 = vectorLength(subtractVectors(p, e)) * C::kKmPerAu / C::kLightKmPerSecond / C::kSecondsPerMinute;
+    const double tau0 = astro::length((p - e)) * C::kKmPerAu / C::kLightKmPerSecond / C::kSecondsPerMinute;
     const double t1 = jd - tau0 / C::kMinutesPerDay;
     const astro::EphemerisResult earthThen = heliocentric(t1, 3);
     const astro::EphemerisResult bodyThen = heliocentric(t1, body);
@@ -183,14 +177,14 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     out.status = bodyThen.status;
 
     // 4-6: to the true equator of date, in km; light time, phase.
-    const Vector3 s = scaleVector(C::kKmPerAu, toDate(p));
-    const Vector3 earth = scaleVector(C::kKmPerAu, toDate(e));
-    const Vector3 g = subtractVectors(s, earth);
-    const double delta = vectorLength(g);
+    const Vector3 s = C::kKmPerAu * toDate(p);
+    const Vector3 earth = C::kKmPerAu * toDate(e);
+    const Vector3 g = (s - earth);
+    const double delta = astro::length(g);
     out.lightTime = delta / C::kLightKmPerSecond / C::kSecondsPerMinute;
     const double t2 = jd - out.lightTime / C::kMinutesPerDay;
-    Vector3 us = scaleVector(1.0 / vectorLength(s), s);
-    Vector3 ug = scaleVector(1.0 / delta, g);
+    Vector3 us = (1.0 / astro::length(s)) * s;
+    Vector3 ug = (1.0 / delta) * g;
     const double c = dot(us, ug);
     out.phaseAngle = std::acos(c) * C::kDegreesPerRadian;
     out.illuminatedFraction = (c + 1.0) * 0.5;
@@ -200,13 +194,13 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     const double alpha0 = r.poleRightAscension * C::kRadiansPerDegree;
     const double delta0 = r.poleDeclination * C::kRadiansPerDegree;
     const Vector3 pole = toDate(
-        makeVector(std::cos(alpha0) * std::cos(delta0), std::sin(alpha0) * std::cos(delta0), std::sin(delta0)));
+        Vector3{std::cos(alpha0) * std::cos(delta0), std::sin(alpha0) * std::cos(delta0), std::sin(delta0)});
     const double w = std::fmod(r.primeMeridian * C::kRadiansPerDegree, C::kTwoPi);
     const double cosDelta0SinW = std::cos(delta0) * std::sin(w);
     const double deltaM = std::atan2(cosDelta0SinW, std::sqrt(1.0 - cosDelta0SinW * cosDelta0SinW));
     const double alphaM = alpha0 + C::kPi / 2.0 + std::atan2(std::sin(delta0) * std::sin(w), std::cos(w));
     const Vector3 meridian = toDate(
-        makeVector(std::cos(alphaM) * std::cos(deltaM), std::sin(alphaM) * std::cos(deltaM), std::sin(deltaM)));
+        Vector3{std::cos(alphaM) * std::cos(deltaM), std::sin(alphaM) * std::cos(deltaM), std::sin(deltaM)});
 
     // 10-11: declinations of the Sun and the Earth seen from the body; the disk.
     const double sinSun = -dot(us, pole);
@@ -217,11 +211,11 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     // 12-15: the pole and the sub-solar point on the sky; the defect of illumination.
     SkyPlaneFrame frame;
     frame.set(ug);
-    const SkyPlaneFrame::Projection northPole = frame.position(delta, scaleVector(r.polarRadius, pole));
+    const SkyPlaneFrame::Projection northPole = frame.position(delta, r.polarRadius * pole);
     out.northPolePositionAngle = northPole.positionAngle;
     out.northPoleDistance = northPole.distance;
     const double rs = r.equatorialRadius * (1.0 - r.flattening * sinSun * sinSun);
-    const SkyPlaneFrame::Projection subSolar = frame.position(delta, scaleVector(-rs, us));
+    const SkyPlaneFrame::Projection subSolar = frame.position(delta, (-rs) * us);
     out.subSolarPositionAngle = subSolar.positionAngle;
     out.subSolarDistance = subSolar.distance;
     const double apparentFlattening = 1.0 - b / a;
@@ -230,8 +224,8 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
                                (1.0 - out.illuminatedFraction);
 
     // 16-18: planetographic coordinates of the sub-solar and sub-Earth points.
-    us = scaleVector(-1.0, us);
-    ug = scaleVector(-1.0, ug);
+    us = -1.0 * us;
+    ug = -1.0 * ug;
     const Planetographic sun = planetographicCoordinates(meridian, pole, us, r.flattening);
     const Planetographic view = planetographicCoordinates(meridian, pole, ug, r.flattening);
     out.subSolarLongitude = sun.longitude;
@@ -248,7 +242,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
 
     // 19-20: brightness and diameters.
     const Brightness brightness =
-        visualMagnitude(body, vectorLength(s) / C::kKmPerAu, delta / C::kKmPerAu, out.phaseAngle, a, b,
+        visualMagnitude(body, astro::length(s) / C::kKmPerAu, delta / C::kKmPerAu, out.phaseAngle, a, b,
                         out.illuminatedFraction, out.subEarthLatitude);
     out.magnitude = brightness.magnitude;
     out.surfaceBrightness = brightness.surfaceBrightness;

@@ -20,13 +20,11 @@ void reportCloseFailure(Screen& screen, const OutputFile::Result& closed) {
 }  // namespace
 
 void outputFileToggle(Screen& screen) {
-    SessionState& session = screen.session();
-    if (session.outputFileOpen) {
+    if (screen.outputFile().isOpen()) {
         const std::string shown = screen.shownOutputFileName();
         screen.show("Output file " + shown + "closed.");
         screen.show("No more data will be added until file is re - opened.");
         const OutputFile::Result closed = screen.outputFile().close();
-        session.outputFileOpen = false;
         reportCloseFailure(screen, closed);
     } else {
         screen.showEmpty(2);
@@ -50,7 +48,6 @@ void outputFileToggle(Screen& screen) {
             } else {
                 screen.show("Error opening output file " + shown + "- " + opened.reason + ".");
             }
-            session.outputFileOpen = opened.ok;
         } else {
             const OutputFile::Result created = screen.outputFile().create(path);
             if (created.ok) {
@@ -58,7 +55,6 @@ void outputFileToggle(Screen& screen) {
             } else {
                 screen.show("Error creating output file " + shown + "- " + created.reason + ".");
             }
-            session.outputFileOpen = created.ok;
         }
     }
     screen.showEmpty();
@@ -66,9 +62,8 @@ void outputFileToggle(Screen& screen) {
 }
 
 void closeOutputFile(Screen& screen) {
-    if (!screen.session().outputFileOpen) return;
+    if (!screen.outputFile().isOpen()) return;
     const OutputFile::Result closed = screen.outputFile().close();
-    screen.session().outputFileOpen = false;
     reportCloseFailure(screen, closed);
 }
 

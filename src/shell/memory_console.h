@@ -15,6 +15,9 @@ namespace sx {
 class MemoryConsole final : public Console {
 public:
     explicit MemoryConsole(std::string input = {}) : input_(std::move(input)) {}
+    // Its reader refers to its own input: a copy would read another console's bytes.
+    MemoryConsole(const MemoryConsole&) = delete;
+    MemoryConsole& operator=(const MemoryConsole&) = delete;
 
     KeyPress readKey() override;
     std::string readAnswer(std::size_t maxLength, bool* tooLong) override;

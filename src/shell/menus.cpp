@@ -33,8 +33,6 @@ std::string centred(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-std::string programVersion() { return STARCODEXARIUM_VERSION; }
-
 void drawMainMenu(Screen& screen, int year) {
     const std::array<std::string, 7> title = {
         cp437("╔══════════════════════════════════╗"),

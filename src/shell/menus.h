@@ -3,11 +3,9 @@
 #include <string>
 
 #include "shell/screen.h"
+#include "shell/version.h"
 
 namespace sx {
-
-// The version shown in the title box and by --version.
-std::string programVersion();
 
 // drawMainMenu — the seven lines of the title box, seven empty lines and the eleven lines
 // of the function-key menu: one full screen of 25 lines. The cursor is left alone.

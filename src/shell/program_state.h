@@ -21,9 +21,4 @@ constexpr double defaultStartDate(int year) {
     return year == 2000 ? 2451544.5 : (year % 100) * 10000.0 + 101.0;
 }
 
-// The run-wide switch of the output file.
-struct SessionState {
-    bool outputFileOpen = false;  // true while the output file is open
-};
-
 }  // namespace sx

@@ -37,12 +37,11 @@ void Screen::showEmpty(int count) {
 
 void Screen::report(const Line& line) {
     writeRow(line.text());
-    if (!session_.outputFileOpen) return;
+    if (!outputFile_.isOpen()) return;
     const OutputFile::Result written = outputFile_.writeLine(line.text());
     if (written.ok) return;
     // The file is given up, what it holds stays, and the report goes on on the screen.
     outputFile_.close();
-    session_.outputFileOpen = false;
     const std::string shown = shownOutputFileName();
     show("Error writing output file " + shown + "- " + written.reason + ".");
     show("Output file " + shown + "closed.");

@@ -7,7 +7,6 @@
 #include "shell/console.h"
 #include "shell/line.h"
 #include "shell/output_file.h"
-#include "shell/program_state.h"
 
 namespace sx {
 
@@ -25,7 +24,7 @@ public:
     // Columns of the output file's name as the user typed it.
     static constexpr std::size_t kFileNameLength = 40;
 
-    Screen(Console& console, SessionState& session) : console_(console), session_(session) {}
+    explicit Screen(Console& console) : console_(console) {}
 
     // Screen-only lines: menus, messages, empty lines.
     void show(const Line& line);
@@ -61,7 +60,6 @@ public:
     int runCommand(const std::string& command);
 
     Console& console() { return console_; }
-    SessionState& session() { return session_; }
 
     // The output file and its name (kFileNameLength columns, blank-padded, in the bytes
     // typed), and the name as the messages show it (see shownFileName).
@@ -74,7 +72,6 @@ private:
     void writeRow(std::string_view lineText);
 
     Console& console_;
-    SessionState& session_;
     OutputFile outputFile_;
     std::string outputFileName_ = std::string(kFileNameLength, ' ');
     bool rowOpen_ = false;  // the current row holds a line that has not been ended

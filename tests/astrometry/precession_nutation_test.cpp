@@ -122,7 +122,6 @@ TEST(MeanObliquity, AtJ2000AndAtTheCentury) {
     EXPECT_DOUBLE_EQ(meanObliquity(1.0), 84381.448 - 46.815 - 0.00059 + 0.001813);
 }
 
-double length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 TEST(Precession, IdentityAtJ2000AndARoundTripThroughADate) {
     PrecessionCache cache;

@@ -13,8 +13,7 @@ namespace {
 
 struct Lookup {
     MemoryConsole console;
-    SessionState session;
-    Screen screen{console, session};
+    Screen screen{console};
     StarWindow window;
     CatalogueFile file;
     ObjectMatch find(std::string_view typed) { return findObject(typed, window, file, screen); }

@@ -124,8 +124,7 @@ void catalogueFile(const std::uint8_t* data, std::size_t size) {
         std::fclose(f);
     }
     MemoryConsole console("FUZZ.CAT\ny\n\n");
-    SessionState session;
-    Screen screen(console, session);
+    Screen screen(console);
     StarWindow window;
     CatalogueFile file;
     changeCatalog(screen, window, file);

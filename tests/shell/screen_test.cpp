@@ -12,8 +12,7 @@ namespace {
 struct Fixture {
     explicit Fixture(std::string input = {}) : console(std::move(input)) {}
     MemoryConsole console;
-    SessionState session;
-    Screen screen{console, session};
+    Screen screen{console};
 };
 
 std::string readFile(const std::string& path) {
@@ -50,12 +49,10 @@ TEST(Screen, ReportLinesGoToTheFileOnlyWhileItIsOpen) {
     std::remove(path.c_str());
     f.screen.report(Line().x(1).a("before"));
     ASSERT_TRUE(f.screen.outputFile().create(path).ok);
-    f.session.outputFileOpen = true;
     f.screen.report(Line().x(1).a("kept"));
     f.screen.reportEmpty();
     f.screen.show("screen only");
     ASSERT_TRUE(f.screen.outputFile().close().ok);
-    f.session.outputFileOpen = false;
     f.screen.report(Line().x(1).a("after"));
 
     EXPECT_EQ(readFile(path), " kept\n\n");
@@ -65,10 +62,9 @@ TEST(Screen, AFailedWriteClosesTheFileWithAMessageAndTheReportGoesOn) {
     Fixture f;
     f.screen.setOutputFileName("/dev/full" + std::string(31, ' '));
     ASSERT_TRUE(f.screen.outputFile().openForAppend("/dev/full").ok);
-    f.session.outputFileOpen = true;
     f.screen.report(Line().x(1).a("line one"));
     f.screen.report(Line().x(1).a("line two"));
-    EXPECT_FALSE(f.session.outputFileOpen);
+    EXPECT_FALSE(f.screen.outputFile().isOpen());
     EXPECT_FALSE(f.screen.outputFile().isOpen());
     EXPECT_EQ(f.console.output(),
               "line one\n"
@@ -129,7 +125,7 @@ TEST(PausePrompt, BlankContinuesAndAnythingElseRunsAsACommand) {
 TEST(OutputFileToggle, AFileThatCannotBeCreatedIsReportedAndLeftClosed) {
     Fixture f("no-such-directory/REPORT.TXT\n\n");
     outputFileToggle(f.screen);
-    EXPECT_FALSE(f.session.outputFileOpen);
+    EXPECT_FALSE(f.screen.outputFile().isOpen());
     EXPECT_NE(f.console.output().find("Error creating output file no-such-directory/REPORT.TXT - "
                                       "No such file or directory."),
               std::string::npos);
@@ -139,7 +135,7 @@ TEST(OutputFileToggle, AFileThatCannotBeCreatedIsReportedAndLeftClosed) {
 TEST(OutputFileToggle, ABlankNameCancelsWithoutAMessage) {
     Fixture f("   \n");
     outputFileToggle(f.screen);
-    EXPECT_FALSE(f.session.outputFileOpen);
+    EXPECT_FALSE(f.screen.outputFile().isOpen());
     EXPECT_EQ(f.console.output(), "\n\nEnter name of output file:    \n");
 }
 
