@@ -18,7 +18,9 @@ constexpr double kLightTimeTolerance = 1e-8;           // days
 // against a series that could not converge.
 constexpr int kMostLightTimePasses = 50;
 
-// Semidiameter at 1 AU, arcseconds, by body number.
+// Semidiameter at 1 AU, arcseconds, by body number: the equatorial radii of the IAU
+// working group on cartographic coordinates and rotational elements (Davies et al.
+// 1986), the Sun's 696000 km, and the Moon's 1738 km, as seen from 1 AU.
 constexpr double kSemidiameter1Au[11] = {959.6414, 3.3629, 8.3445, 8.7941, 4.6788, 98.4432,
                                         82.7277,  35.0214, 33.5047, 2.0682, 2.39634584};
 

@@ -38,7 +38,7 @@ RelativeVector relativeVector(const Vector3& target, const Vector3& observer);
 
 // applyLightDeflection — the bending of the light by the Sun's gravity (the
 // post-Newtonian deflection for an observer at 1 AU is 0.004" at 90 degrees from the Sun,
-// 1.75" at its limb).
+// 1.75" at its limb; Explanatory Supplement to the Astronomical Almanac, 1992, 3.226).
 //   given:    position              vector from the observer to the object, AU
 //             observerHeliocentric  the observer relative to the Sun, AU
 //             accuracyLevel         Reduced: no deflection
@@ -46,7 +46,8 @@ RelativeVector relativeVector(const Vector3& target, const Vector3& observer);
 //             directly behind it)
 Vector3 applyLightDeflection(const Vector3& position, const Vector3& observerHeliocentric, AccuracyLevel accuracyLevel);
 
-// applyAberration — the relativistic aberration of light for a moving observer.
+// applyAberration — the relativistic aberration of light for a moving observer
+// (Explanatory Supplement to the Astronomical Almanac, 1992, 3.252, eq. 3.252-3).
 //   given:    position          vector from the observer to the object, AU
 //             observerVelocity  the observer's barycentric velocity, AU/day
 //             lightTime         days; 0 means not known (taken from |position|)

@@ -159,7 +159,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
         return astro::nutateVector(jd, precessed, accuracyLevel, caches.rotations.nutation);
     };
 
-    // 1-3: geometric positions, a first light time, and both again at the retarded instant.
+    // Geometric positions, a first light time, and both again at the retarded instant.
     const astro::EphemerisResult earthNow = heliocentric(jd, 3);
     const astro::EphemerisResult bodyNow = heliocentric(jd, body);
     if (bodyNow.status != 0) {
@@ -176,7 +176,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     if (bodyThen.status == 0) p = bodyThen.position;
     out.status = bodyThen.status;
 
-    // 4-6: to the true equator of date, in km; light time, phase.
+    // To the true equator of date, in km; the light time and the phase.
     const Vector3 s = C::kKmPerAu * toDate(p);
     const Vector3 earth = C::kKmPerAu * toDate(e);
     const Vector3 g = (s - earth);
@@ -189,7 +189,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     out.phaseAngle = std::acos(c) * C::kDegreesPerRadian;
     out.illuminatedFraction = (c + 1.0) * 0.5;
 
-    // 7-9: the body's orientation at the instant the light left it.
+    // The body's orientation at the instant the light left it.
     const RotationElements r = rotationElements(t2, body);
     const double alpha0 = r.poleRightAscension * C::kRadiansPerDegree;
     const double delta0 = r.poleDeclination * C::kRadiansPerDegree;
@@ -202,13 +202,13 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     const Vector3 meridian = toDate(
         Vector3{std::cos(alphaM) * std::cos(deltaM), std::sin(alphaM) * std::cos(deltaM), std::sin(deltaM)});
 
-    // 10-11: declinations of the Sun and the Earth seen from the body; the disk.
+    // The declinations of the Sun and the Earth seen from the body; the disk.
     const double sinSun = -dot(us, pole);
     const double sinEarth = -dot(ug, pole);
     const double a = std::asin(r.equatorialRadius / delta) * C::kArcsecPerRadian;
     const double b = a * (1.0 - r.flattening * (1.0 - sinEarth * sinEarth));
 
-    // 12-15: the pole and the sub-solar point on the sky; the defect of illumination.
+    // The pole and the sub-solar point on the sky; the defect of illumination.
     SkyPlaneFrame frame;
     frame.set(ug);
     const SkyPlaneFrame::Projection northPole = frame.position(delta, r.polarRadius * pole);
@@ -223,7 +223,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     out.defectOfIllumination = 2.0 * a * (1.0 - apparentFlattening * std::sin(theta) * std::sin(theta)) *
                                (1.0 - out.illuminatedFraction);
 
-    // 16-18: planetographic coordinates of the sub-solar and sub-Earth points.
+    // The planetographic coordinates of the sub-solar and sub-Earth points.
     us = -1.0 * us;
     ug = -1.0 * ug;
     const Planetographic sun = planetographicCoordinates(meridian, pole, us, r.flattening);
@@ -240,7 +240,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
         out.subEarthLongitude = 360.0 - out.subEarthLongitude;
     }
 
-    // 19-20: brightness and diameters.
+    // The brightness and the diameters.
     const Brightness brightness =
         visualMagnitude(body, astro::length(s) / C::kKmPerAu, delta / C::kKmPerAu, out.phaseAngle, a, b,
                         out.illuminatedFraction, out.subEarthLatitude);

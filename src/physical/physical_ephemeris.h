@@ -55,8 +55,10 @@ struct RotationElements {
     double rotationSense = 1.0;       // +1 direct, -1 retrograde
 };
 
-// rotationElements — size and orientation of a body (IAU/IAG working group elements of
-// the 1980s; the Moon's pole and meridian from its five periodic arguments).
+// rotationElements — size and orientation of a body: the radii, poles and prime
+// meridians of the IAU/IAG working group on cartographic coordinates and rotational
+// elements (Davies et al., Celestial Mechanics 39, 103, 1986; 1989 revision), the Moon's
+// pole and meridian from its five periodic arguments E1..E5.
 //   given:    jd (days), body 1, 2, 4..10
 RotationElements rotationElements(double jd, std::int16_t body);
 
