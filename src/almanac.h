@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "astrometry/ephemeris.h"
 #include "astrometry/message_sink.h"
 #include "astrometry/place_pipeline.h"
@@ -40,6 +42,17 @@ struct Almanac {
     }
     Almanac(const Almanac&) = delete;
     Almanac& operator=(const Almanac&) = delete;
+
+    // The start date and the interval of the initial values converted (see
+    // dateEntryToJulian); the initial values keep the absolute values of the entries.
+    double startJulianDate() {
+        program.startDate = std::fabs(program.startDate);
+        return dateEntryToJulian(program.startDate, dateEntry);
+    }
+    double intervalDays() {
+        program.interval = std::fabs(program.interval);
+        return dateEntryToJulian(program.interval, dateEntry);
+    }
 
     ProgramState program;
     DateEntryState dateEntry;

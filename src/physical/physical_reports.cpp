@@ -128,8 +128,8 @@ void physicalEphemerisReport(Almanac& almanac) {
 
     PhysicalRequest request;
     request.object = *object;
-    request.start = dateEntryToJulian(program.startDate, almanac.dateEntry);
-    request.step = dateEntryToJulian(program.interval, almanac.dateEntry);
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
     request.lines = program.lineCount;
 
     screen.prompt(" Choose: Illumination or Rotation: ");
@@ -296,7 +296,7 @@ void dailyConfigurationReport(Almanac& almanac) {
     screen.showEmpty(13);
     screen.show(Line().t(26).a("* * * Daily Configuration * * *"));
     screen.showEmpty(5);
-    const double jd = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    const double jd = almanac.startJulianDate();
     const std::vector<ObjectRef> bodies = configurationBodies(almanac.starWindow, almanac.catalogueFile, screen);
     const ConfigurationTable table = computeConfiguration(jd, bodies, almanac.caches);
     printConfiguration(jd, table, screen);

@@ -188,7 +188,7 @@ void navigationReport(Almanac& almanac) {
     }
 
     NavigationRequest request;
-    request.ut = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    request.ut = almanac.startJulianDate();
     // Local copies: the wrapped longitude is this report's, the initial values keep theirs.
     request.longitude = wrapLongitude(almanac.program.longitude);
     request.latitude = almanac.program.latitude;

@@ -206,8 +206,8 @@ void positionsReport(Almanac& almanac) {
             continue;
         }
         request.object = *object;
-        request.start = dateEntryToJulian(program.startDate, almanac.dateEntry);
-        request.step = dateEntryToJulian(program.interval, almanac.dateEntry);
+        request.start = almanac.startJulianDate();
+        request.step = almanac.intervalDays();
         request.lines = program.lineCount;
 
         const PositionsTable table = computePositions(request, almanac.caches);

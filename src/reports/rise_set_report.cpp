@@ -545,7 +545,7 @@ void riseSetReport(Almanac& almanac) {
 
     RiseSetRequest request;
     request.object = *object;
-    request.start = dateEntryToJulian(almanac.program.startDate, almanac.dateEntry);
+    request.start = almanac.startJulianDate();
     // One day, converted as an interval is (the notation of the last entry is kept).
     double oneDay = 1.0;
     request.oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);

@@ -56,8 +56,8 @@ void printSiderealTimes(const SiderealRequest& request, const std::vector<Sidere
 void siderealTimeReport(Almanac& almanac) {
     ProgramState& program = almanac.program;
     SiderealRequest request;
-    request.start = dateEntryToJulian(program.startDate, almanac.dateEntry);
-    request.step = dateEntryToJulian(program.interval, almanac.dateEntry);
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
     request.lines = program.lineCount;
     // A longitude outside -180..180 is taken into it, and the initial values keep it so.
     program.longitude = wrapLongitude(program.longitude);

@@ -5,10 +5,9 @@
 
 namespace sx {
 
-double dateEntryToJulian(double& entry, DateEntryState& state) {
+double dateEntryToJulian(double entry, DateEntryState& state) {
     const bool negative = entry < 0.0;
     const double e = std::fabs(entry);
-    entry = e;
 
     if (e > 999999.0) {
         state.lastEntryWasJulian = true;

@@ -82,9 +82,7 @@ TEST(DateEntry, AfterACalendarStartTheIntervalIsDaysHhmmss) {
         DateEntryState state;
         double start = 940101.0;
         dateEntryToJulian(start, state);
-        double interval = c.interval;
-        EXPECT_NEAR(dateEntryToJulian(interval, state), c.days, 1e-12) << c.interval;
-        EXPECT_EQ(interval, std::fabs(c.interval));  // the absolute value is written back
+        EXPECT_NEAR(dateEntryToJulian(c.interval, state), c.days, 1e-12) << c.interval;
     }
 }
 
@@ -98,7 +96,7 @@ TEST(DateEntry, AfterAJulianStartTheIntervalIsDays) {
     EXPECT_TRUE(state.lastEntryWasJulian);
     double negative = -0.25;
     EXPECT_EQ(dateEntryToJulian(negative, state), 0.25);
-    EXPECT_EQ(negative, 0.25);
+    EXPECT_EQ(negative, -0.25);  // the entry itself is the caller's to keep
 
     double negativeJd = -2449353.5;
     EXPECT_EQ(dateEntryToJulian(negativeJd, state), 2449353.5);
