@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "almanac.h"
+#include "batch/batch.h"
 #include "astrometry/edition.h"
 #include "program.h"
 #include "shell/install_paths.h"
@@ -24,6 +27,7 @@ const char* const kEditionsFile = "DE405.SXE";
 void printUsage(std::FILE* to) {
     std::fputs(
         "Usage: starcodexarium [--year Y] [--utf8-file] [--editions] [--help] [--version]\n"
+        "       starcodexarium [--year Y] REPORT [options]\n"
         "\n"
         "An interactive astronomical almanac in an 80 x 25 terminal, for 1994 unless a\n"
         "year is given. Choose an activity with the function keys F1 to F10 of the main\n"
@@ -39,8 +43,10 @@ void printUsage(std::FILE* to) {
         "  --utf8-file write the output file in UTF-8 (code page 437 unless given)\n"
         "  --editions  list the editions with their ephemeris, span and delta T, and exit\n"
         "  --help      show this text and exit\n"
-        "  --version   show the version and exit\n",
+        "  --version   show the version and exit\n"
+        "\n",
         to);
+    std::fputs(sx::batchUsage(), to);
 }
 
 // Calendar date of a Julian Date at 0h, as "1993 Dec 15.0".
@@ -113,8 +119,24 @@ int main(int argc, char** argv) {
     int year = kBuiltinYear;
     bool editions = false;
     bool utf8File = false;
+    std::string report;              // a report of the batch interface, with its options
+    std::vector<std::string> batchArguments;
     for (int k = 1; k < argc; ++k) {
         const char* arg = argv[k];
+        const bool yearOption = std::strcmp(arg, "--year") == 0 || std::strncmp(arg, "--year=", 7) == 0;
+        if (!report.empty() && !yearOption) {
+            batchArguments.emplace_back(arg);
+            continue;
+        }
+        if (arg[0] != '-') {
+            if (!sx::isBatchReport(arg)) {
+                std::fprintf(stderr, "starcodexarium: unknown report '%s' (positions, physical, sidereal, riseset, "
+                                     "navigation or daily)\n", arg);
+                return 2;
+            }
+            report = arg;
+            continue;
+        }
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             printUsage(stdout);
             return 0;
@@ -145,6 +167,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (editions) return listEditions();
+    if (!report.empty() && utf8File) {
+        std::fprintf(stderr, "starcodexarium: --utf8-file is for the interactive output file\n");
+        return 2;
+    }
 
     std::unique_ptr<sx::astro::Edition> loaded;
     if (year != kBuiltinYear) {
@@ -162,9 +188,11 @@ int main(int argc, char** argv) {
         }
         loaded = std::move(load.edition);
     }
+    const sx::astro::Edition& edition = loaded ? *loaded : sx::astro::builtinEdition();
+    if (!report.empty()) return sx::runBatch(report, batchArguments, edition);
     try {
         sx::TerminalConsole console;
-        sx::Almanac almanac(console, loaded ? *loaded : sx::astro::builtinEdition());
+        sx::Almanac almanac(console, edition);
         almanac.screen.outputFile().setUtf8(utf8File);
         return sx::runProgram(almanac);
     } catch (const std::exception& error) {

@@ -83,13 +83,8 @@ std::string locateCatalogue(const std::string& fileName) {
     return shipped.empty() ? fileName : shipped;
 }
 
-void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
-    screen.showCursor();
-    screen.prompt(" Enter catalog number or file name of catalog: ");
-    // A file name stays in the bytes typed; messages show it in the screen's characters.
-    const std::string answer = screen.paddedTypedText(screen.readTypedAnswer(kNameLength), kNameLength);
-    screen.hideCursor();
-    if (answer.find_first_not_of(' ') == std::string::npos) return;
+CatalogueSelection selectCatalogue(Screen& screen, StarWindow& window, CatalogueFile& file, const std::string& answer) {
+    CatalogueSelection selection;
 
     const int n = parseRecordNumber(answer.substr(0, 8));
     window.catalogNumber = static_cast<std::int16_t>(n > 9 ? 10 : n);
@@ -105,17 +100,18 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     }
 
     const std::string shownName = screen.shownTypedText(name);
+    selection.shownName = shownName;
     CatalogueFile candidate;
     if (!candidate.open(path).ok) {
         errorBlock(screen, Line().x(5).a(" Error opening catalog file: ").a(shownName));
-        return;
+        return selection;
     }
     screen.show(" Successfully opened catalog file: " + shownName);
     const auto header = candidate.readHeader();
     int count = header ? parseRecordNumber(header->recordCount) : 0;
     if (!header || count < 1 || header->catalogueId.find_first_not_of(' ') == std::string::npos) {
         errorBlock(screen, Line().x(5).a(" Error in header record in catalog file: ").a(shownName));
-        return;
+        return selection;
     }
     if (window.catalogNumber == 1) count = 200;
     screen.show(" Catalog ID is: " + header->catalogueId);
@@ -147,6 +143,21 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     window.windowFirst = 1;
     window.windowLast = static_cast<std::int16_t>(loaded);
     screen.show(Line().a(" Data for ").i(3, window.windowLast).a(complete ? " objects now in memory." : " Objects now in memory."));
+    selection.loaded = true;
+    selection.complete = complete;
+    selection.headerCount = count;
+    return selection;
+}
+
+void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
+    screen.showCursor();
+    screen.prompt(" Enter catalog number or file name of catalog: ");
+    // A file name stays in the bytes typed; messages show it in the screen's characters.
+    const std::string answer = screen.paddedTypedText(screen.readTypedAnswer(kNameLength), kNameLength);
+    screen.hideCursor();
+    if (answer.find_first_not_of(' ') == std::string::npos) return;
+    const CatalogueSelection selection = selectCatalogue(screen, window, file, answer);
+    if (!selection.loaded) return;
     screen.showEmpty();
 
     screen.showCursor();
@@ -154,7 +165,7 @@ void changeCatalog(Screen& screen, StarWindow& window, CatalogueFile& file) {
     const char yes = screen.readOneCharacter();
     screen.hideCursor();
     if (yes != 'Y' && yes != 'y') return;
-    listCatalogue(screen, count, file, shownName);
+    listCatalogue(screen, selection.headerCount, file, selection.shownName);
     pausePrompt(screen);
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "astrometry/edition.h"
+
+namespace sx {
+
+// The reports of the command line, by the names it knows them.
+bool isBatchReport(const std::string& word);
+
+// runBatch — one report from the command line, as text (the lines the interactive
+// report writes into its output file) or as CSV, on standard output; messages on
+// standard error. Nothing is asked and nothing waits for a key.
+//   given:    report     positions, physical, sidereal, riseset, navigation or daily
+//             arguments  the options after the report's name (see batchUsage)
+//             edition    the almanac's edition
+//   returned: 0 success; 1 the request was understood but failed (a name not found, a
+//             date outside the span, even after some rows, which are still written);
+//             2 a usage error (an unknown option, a malformed value), with a message
+//             naming the option
+int runBatch(const std::string& report, const std::vector<std::string>& arguments, const astro::Edition& edition);
+
+// The batch interface's part of --help.
+const char* batchUsage();
+
+}  // namespace sx

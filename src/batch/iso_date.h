@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sx {
+
+// isoToJulian — an ISO 8601 date or date and time to a Julian Date: "1994-03-20",
+// "1994-03-20T06:30", "1994-03-20T06:30:15", with seconds that may have decimals, and an
+// optional "Z" or offset ("+02:00", "-0600", "-06") that is taken off to give the time of
+// the report's own scale. A space may stand for the "T". Nothing for anything else (a
+// month or day out of range, hours beyond 24, trailing text).
+std::optional<double> isoToJulian(std::string_view text);
+
+// julianToIso — a Julian Date as "YYYY-MM-DDTHH:MM:SS" with `decimals` decimals of the
+// seconds (rounded, the carry taken into the date); with `offsetHours` the clock of that
+// zone, written behind as "+HH:00" or "-HH:00".
+std::string julianToIso(double jd, int decimals = 0, std::optional<int> offsetHours = std::nullopt);
+
+// julianToIsoDate — the calendar date "YYYY-MM-DD" of a Julian Date.
+std::string julianToIsoDate(double jd);
+
+}  // namespace sx
