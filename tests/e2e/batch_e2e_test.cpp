@@ -1,0 +1,234 @@
+// The reports from the command line: the text equals what the interactive report writes
+// into its output file, the CSV holds the same numbers, and the exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+
+namespace sx::test {
+namespace {
+
+// The output file of an interactive run of `keys` (after F2 opens it), read back.
+std::string interactiveFile(const std::string& keys, const std::vector<std::string>& arguments = {}) {
+    TempDirectory dir;
+    runProgram(key::F2 + "OUT.TXT\n\n" + keys + key::F10, dir.path(), "C.UTF-8", arguments);
+    return dir.read("OUT.TXT");
+}
+
+ProgramRun batch(const std::vector<std::string>& arguments, const std::string& locale = "C.UTF-8") {
+    TempDirectory dir;
+    return runProgram("", dir.path(), locale, arguments);
+}
+
+TEST(BatchE2E, TheTextIsTheOutputFileOfTheInteractiveReport) {
+    struct Case {
+        std::string keys;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {key::F3 + key::F1 + "MARS\n\n", {"positions", "--object", "MARS"}},
+        {key::F3 + key::F1 + "SIRIUS\n\n", {"positions", "--object", "SIRIUS", "--kind", "apparent"}},
+        {key::F3 + key::F2 + "MOON\n\n", {"positions", "--object", "MOON", "--kind", "astrometric"}},
+        {key::F3 + key::F3 + "JUPITER\n\n", {"positions", "--object", "JUPITER", "--kind", "heliocentric"}},
+        {key::F3 + key::F4 + "SUN\n\n", {"positions", "--object", "SUN", "--kind", "barycentric"}},
+        {key::F4 + "MARS\nI\n\n", {"physical", "--object", "MARS", "--kind", "illumination"}},
+        {key::F4 + "MOON\nI\n\n", {"physical", "--object", "MOON", "--kind", "illumination"}},
+        {key::F4 + "SATURN\nR\n\n", {"physical", "--object", "SATURN", "--kind", "rotation"}},
+        {key::F5 + "\n", {"sidereal"}},
+        {key::F6 + "SUN\n" + key::F1 + "\n", {"riseset", "--object", "SUN", "--twilight"}},
+        {key::F6 + "MOON\n\n", {"riseset", "--object", "MOON"}},
+        {key::F7 + "ALL\n\n", {"navigation", "--object", "ALL"}},
+        {key::F7 + "VEGA\n\n", {"navigation", "--object", "VEGA"}},
+        {key::F8 + "\n", {"daily"}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = interactiveFile(c.keys);
+        ASSERT_FALSE(file.empty()) << c.arguments[0];
+        const ProgramRun run = batch(c.arguments);
+        EXPECT_EQ(run.exitStatus, 0) << c.arguments[0] << run.errors;
+        EXPECT_EQ(run.screen, file) << c.arguments[0] << " " << c.arguments.back();
+        EXPECT_EQ(run.errors, "") << c.arguments[0];
+    }
+}
+
+TEST(BatchE2E, OptionsStandForTheInitialValuesInEveryEdition) {
+    // 2027: the almanac of the year, with the start, interval, lines, place and zone given.
+    const std::string keys = key::F1 + key::F1 + "270320.0\n" + key::F2 + "41.88\n" + key::F3 + "-87.63\n" + key::F4 +
+                             "2.0\n" + key::F5 + "4\n" + key::F6 + "-5\n" + key::F7;
+    const std::vector<std::string> values = {"--start", "270320.0", "--lat", "41.88", "--lon", "-87.63",
+                                             "--interval", "2.0", "--lines", "4", "--zone", "-5"};
+    for (const auto& [reportKeys, report] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {key::F6 + "SUN\n" + key::F1 + "\n", {"riseset", "--object", "SUN", "--twilight"}},
+             {key::F3 + key::F1 + "VENUS\n\n", {"positions", "--object", "VENUS"}},
+             {key::F5 + "\n", {"sidereal"}}}) {
+        const std::string file = interactiveFile(keys + reportKeys, {"--year", "2027"});
+        std::vector<std::string> arguments = {"--year", "2027"};
+        arguments.insert(arguments.end(), report.begin(), report.end());
+        arguments.insert(arguments.end(), values.begin(), values.end());
+        const ProgramRun run = batch(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        EXPECT_EQ(run.screen, file) << report[0];
+    }
+    // An ISO date is the Julian Date of its instant, and the interval is then in days.
+    const ProgramRun iso = batch({"sidereal", "--start", "1994-03-20T06:30", "--interval", "0.25", "--lines", "2"});
+    const ProgramRun jd = batch({"sidereal", "--start", "2449431.770833333333", "--interval", "0.25", "--lines", "2"});
+    EXPECT_EQ(iso.screen, jd.screen);
+    EXPECT_NE(iso.screen.find(" 2449432.02083  1994 Mar 20 12 30 00"), std::string::npos) << iso.screen;
+}
+
+TEST(BatchE2E, TheSettingsFileIsTheStartAndOptionsOverrideIt) {
+    TempDirectory dir;
+    dir.write("SX.DFT",
+              "Start date         2449400.50000\n"
+              "Latitude                 40.0\n"
+              "Longitude               -90.0\n"
+              "Interval                  1.0\n"
+              "Lines                   2\n"
+              "Time zone               -6\n");
+    const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", {"sidereal", "--lines", "3"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.screen.find(" 2449400.50000  1994 Feb 17"), std::string::npos);
+    EXPECT_NE(run.screen.find(" 2449402.50000  1994 Feb 19"), std::string::npos);
+    EXPECT_EQ(run.screen.find(" 2449403.50000"), std::string::npos);
+}
+
+TEST(BatchE2E, ExitStatusesAndMessages) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;  // part of standard error
+    };
+    const Case cases[] = {
+        {{"positions", "--object", "MARS", "--lat", "abc"}, 2, "--lat takes a number, not 'abc'"},
+        {{"sidereal", "--lines", "-1"}, 2, "--lines must lie from 0 to 32767, not '-1'"},
+        {{"positions", "--object", "MARS", "--kind", "sideways"}, 2, "--kind 'sideways' is not one of"},
+        {{"physical", "--object", "MARS", "--kind", "apparent"}, 2, "is not one of illumination, rotation"},
+        {{"positions"}, 2, "this report needs --object"},
+        {{"sidereal", "--object", "MARS"}, 2, "--object is not used by this report"},
+        {{"sidereal", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"sidereal", "--lines"}, 2, "--lines needs a value"},
+        {{"sidereal", "--start", "1994-02-30"}, 2, "is not an ISO 8601 date"},
+        {{"sidereal", "--format", "xml"}, 2, "--format is text or csv"},
+        {{"frobnicate"}, 2, "unknown report 'frobnicate'"},
+        {{"riseset", "--object", "MARS", "--twilight"}, 2, "--twilight is for the Sun"},
+        {{"positions", "--object", "XYZZY"}, 1, "Name not found: XYZZY"},
+        {{"navigation", "--object", "EARTH"}, 1, "Impossible coordinate request"},
+        {{"positions", "--object", "MARS", "--start", "950117.0"}, 1, "Julian Date after last allowed date."},
+        {{"sidereal", "--lines", "2"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = batch(c.arguments);
+        EXPECT_EQ(run.exitStatus, c.status) << c.arguments.back() << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments.back() << ": " << run.errors;
+        if (c.status == 2) {
+            EXPECT_EQ(run.screen, "") << c.arguments.back();
+        }
+    }
+    // The rows before a date outside the span are written.
+    const ProgramRun partial = batch({"positions", "--object", "MARS", "--start", "950117.0", "--format", "csv"});
+    EXPECT_EQ(partial.exitStatus, 1);
+    EXPECT_NE(partial.screen.find("\r\n2449734.500000,1995-01-17T00:00:00,"), std::string::npos) << partial.screen;
+    EXPECT_NE(partial.screen.find("\r\n2449735.500000,1995-01-18T00:00:00,"), std::string::npos);
+}
+
+// ---- CSV -------------------------------------------------------------------------------
+
+// Records of an RFC 4180 text: fields split at commas outside quotes, "" a quote,
+// records ended by CR LF.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (quoted) {
+            if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') {
+                records.back().back() += '"';
+                ++k;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                records.back().back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') {
+            ++k;
+            records.emplace_back(1);
+        } else {
+            records.back().back() += c;
+        }
+    }
+    if (records.back().size() == 1 && records.back()[0].empty()) records.pop_back();
+    return records;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+TEST(BatchE2E, CsvHoldsTheNumbersOfTheText) {
+    // Apparent places: RA h m s and Dec sign d m s of the text against decimal hours and
+    // degrees, to the printed digits.
+    const ProgramRun text = batch({"positions", "--object", "MOON", "--lines", "3"});
+    const ProgramRun csv = batch({"positions", "--object", "MOON", "--lines", "3", "--format", "csv"});
+    const auto records = parseCsv(csv.screen);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"jd_tdt", "date_tdt", "ra_hours", "dec_deg", "distance_au"}));
+    std::istringstream lines(text.screen);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(" 2449", 0) == 0) rows.push_back(words(line));
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& r = rows[k];  // jd year mon day h m s  h m s  sign d m s  dist
+        const auto& c = records[k + 1];
+        EXPECT_EQ(std::stod(c[0]), std::stod(r[0]));
+        const double ra = std::stod(r[7]) + std::stod(r[8]) / 60 + std::stod(r[9]) / 3600;
+        EXPECT_NEAR(std::stod(c[2]), ra, 0.0005 / 3600 + 1e-12);
+        const double dec = (r[10] == "-" ? -1 : 1) * (std::stod(r[11]) + std::stod(r[12]) / 60 + std::stod(r[13]) / 3600);
+        EXPECT_NEAR(std::stod(c[3]), dec, 0.005 / 3600 + 1e-12);
+        EXPECT_NEAR(std::stod(c[4]), std::stod(r[14]), 0.5e-7);
+    }
+
+    // Rise and set: zone times to the minute, azimuths to the degree; markers as status.
+    const ProgramRun polar = batch({"riseset", "--object", "SUN", "--lat", "70", "--start", "940620.0", "--lines", "2",
+                                    "--format", "csv"});
+    const auto polarRecords = parseCsv(polar.screen);
+    ASSERT_EQ(polarRecords.size(), 3u);
+    EXPECT_EQ(polarRecords[1][3], "");  // rise_zone_time
+    EXPECT_EQ(polarRecords[1][5], "always_above");
+    EXPECT_EQ(polarRecords[1][12], "always_above");
+    const ProgramRun twilight = batch({"riseset", "--object", "SUN", "--lat", "60", "--start", "940620.0", "--lines",
+                                       "2", "--twilight", "--format", "csv"});
+    const auto twilightRecords = parseCsv(twilight.screen);
+    ASSERT_EQ(twilightRecords.size(), 3u);
+    EXPECT_EQ(twilightRecords[1][10], "twilight_all_night");  // astronomical morning
+
+    // Every table parses into records of its header's width.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"positions", "--object", "SIRIUS"}, {"positions", "--object", "MARS", "--kind", "heliocentric"},
+             {"physical", "--object", "MARS", "--kind", "illumination"}, {"physical", "--object", "MOON", "--kind", "illumination"},
+             {"physical", "--object", "MARS"}, {"sidereal"}, {"riseset", "--object", "MOON"},
+             {"navigation", "--object", "ALL"}, {"navigation", "--object", "SIRIUS"}, {"daily"}}) {
+        std::vector<std::string> args = arguments;
+        args.insert(args.end(), {"--format", "csv"});
+        const ProgramRun run = batch(args);
+        EXPECT_EQ(run.exitStatus, 0) << arguments[0] << run.errors;
+        const auto table = parseCsv(run.screen);
+        ASSERT_GE(table.size(), 2u) << arguments[0];
+        for (const auto& record : table) EXPECT_EQ(record.size(), table[0].size()) << arguments[0];
+    }
+}
+
+}  // namespace
+}  // namespace sx::test
