@@ -1,16 +1,17 @@
 #!/bin/sh
 # Makes sure what building and testing need is there. Without arguments: a C++20
-# compiler, CMake and make, GoogleTest, the ncurses terminal library, and tmux and ps for
-# the test that drives the program in a real terminal, and man for the test of the
-# installation. With arguments: those Debian
-# packages (the ephemeris fit, the fuzzers and the benchmarks name theirs).
+# compiler, CMake and make, GoogleTest, the ncurses terminal library, tmux and ps for the
+# test that drives the program in a real terminal, man for the test of the installation,
+# and python3 for the test that reads the CSV tables with a standard reader. With
+# arguments: those Debian packages (the ephemeris fit, the fuzzers and the benchmarks name
+# theirs).
 #
 # Where apt is the package manager (Debian and its derivatives), missing packages are
 # installed. Elsewhere nothing is installed: the tools and libraries are looked for, and
 # what is missing is named, with a non-zero exit status.
 #   usage: tools/install-deps.sh [PACKAGE...]
 set -eu
-default_packages="g++ cmake make libgtest-dev libncurses-dev tmux procps man-db"
+default_packages="g++ cmake make libgtest-dev libncurses-dev tmux procps man-db python3"
 
 if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
   if [ "$#" -gt 0 ]; then packages="$*"; else packages="$default_packages"; fi
@@ -43,6 +44,8 @@ command -v cmake >/dev/null 2>&1 || missing="$missing|CMake 3.20 or later"
 command -v make >/dev/null 2>&1 || missing="$missing|make"
 command -v tmux >/dev/null 2>&1 || missing="$missing|tmux (for the real-terminal test)"
 command -v ps >/dev/null 2>&1 || missing="$missing|ps (procps, for the real-terminal test)"
+command -v man >/dev/null 2>&1 || missing="$missing|man (for the test of the installation)"
+command -v python3 >/dev/null 2>&1 || missing="$missing|python3 (for the test that reads the CSV tables)"
 if [ -n "$cxx" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT

@@ -322,7 +322,7 @@ const char* eventStatus(EventKind kind) {
 }
 
 std::string riseSetCsv(const RiseSetRequest& request, const RiseSetTable& table) {
-    CsvTable csv({"date", "transit_jd_tdt", "transit_tdt", "rise_zone_time", "rise_azimuth_deg", "rise_status",
+    CsvTable csv({"date", "transit_jd_tdt", "transit_date_tdt", "rise_zone_time", "rise_azimuth_deg", "rise_status",
                   "transit_zone_time", "transit_altitude_deg", "transit_side", "transit_status", "set_zone_time",
                   "set_azimuth_deg", "set_status"});
     const int zone = request.timeZone;
