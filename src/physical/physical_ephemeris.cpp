@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astrometry/precession_nutation.h"
+#include "data/planet_tables.h"
 
 namespace sx::physical {
 
@@ -14,75 +15,32 @@ using C = AstroConstants;
 using astro::cross;
 using astro::dot;
 
-struct MagnitudeLaw {
-    double v0;
-    double c1, c2, c3;  // phase term in x = i / 100 (Mercury, Venus) or per degree (c1)
-    bool polynomial;
-};
-
-// V0 and phase terms by body number (the Moon has none).
-MagnitudeLaw magnitudeLaw(std::int16_t body) {
-    switch (body) {
-        case 1: return {-0.42, 3.80, -2.73, 2.00, true};
-        case 2: return {-4.40, 0.09, 2.39, -0.65, true};
-        case 4: return {-1.52, 0.016, 0.0, 0.0, false};
-        case 5: return {-9.40, 0.005, 0.0, 0.0, false};
-        case 6: return {-8.88, 0.043, 0.0, 0.0, false};
-        case 7: return {-7.19, 0.002, 0.0, 0.0, false};
-        case 8: return {-6.87, 0.0, 0.0, 0.0, false};
-        default: return {-1.0, 0.0, 0.0, 0.0, false};  // Pluto
-    }
-}
-
 }  // namespace
 
 RotationElements rotationElements(double jd, std::int16_t body) {
     const double d = jd - C::kJ2000;
     const double t = d / C::kDaysPerCentury;
     RotationElements e;
-    switch (body) {
-        case 1:
-            e = {2439.0, 0, 0.0, 281.0225 - 0.0326 * t, 61.4505 - 0.0052 * t, 329.7132 + 6.1385025 * d, 1.0};
-            break;
-        case 2:
-            e = {6051.0, 0, 0.0, 272.7791, 67.2135, 159.9058 - 1.4814205 * d, -1.0};
-            break;
-        case 4:
-            e = {3393.4, 0, 0.0051865, 317.681 - 0.1075 * t, 52.8858 - 0.0615 * t, 176.6505 + 350.891983 * d, 1.0};
-            break;
-        case 5:
-            e = {71398.0, 0, 0.0648088, 268.0536 - 0.0078 * t, 64.4919 + 0.003 * t, 284.9461 + 870.536 * d, 1.0};
-            break;
-        case 6:
-            e = {60000.0, 0, 0.1076209, 40.6609 - 0.0366 * t, 83.5225 - 0.004 * t, 38.9016 + 810.7939023635 * d, 1.0};
-            break;
-        case 7:
-            e = {25400.0, 0, 0.03, 257.4338, -15.1023, 261.6185 - 554.913 * d, -1.0};
-            break;
-        case 8:
-            e = {24300.0, 0, 0.0259, 295.3348, 40.6482, 107.2069 + 468.75 * d, 1.0};
-            break;
-        case 9:
-            e = {1500.0, 0, 0.0, 311.6257, 4.1838, 252.6596 - 56.364 * d, -1.0};
-            break;
-        default: {  // the Moon
-            const double r = C::kRadiansPerDegree;
-            const double e1 = (125.045 - 0.052992 * d) * r;
-            const double e2 = (249.39 - 0.105984 * d) * r;
-            const double e3 = (196.694 + 13.012 * d) * r;
-            const double e4 = (176.63 + 13.340716 * d) * r;
-            const double e5 = (358.219 + 0.9856 * d) * r;
-            e.equatorialRadius = 1738.0;
-            e.flattening = 0.0;
-            e.poleRightAscension =
-                270.0 - 3.878 * std::sin(e1) - 0.12 * std::sin(e2) + 0.07 * std::sin(e3) - 0.017 * std::sin(e4);
-            e.poleDeclination =
-                66.534 + 1.543 * std::cos(e1) + 0.024 * std::cos(e2) - 0.028 * std::cos(e3) + 0.007 * std::cos(e4);
-            e.primeMeridian = 38.314 + 13.1763581 * d + 3.558 * std::sin(e1) + 0.121 * std::sin(e2) -
-                              0.064 * std::sin(e3) + 0.016 * std::sin(e4) + 0.025 * std::sin(e5);
-            e.rotationSense = 1.0;
-            break;
-        }
+    if (body >= 1 && body <= 9 && body != 3) {
+        const data::RotationTable& r = data::kRotationTables[static_cast<std::size_t>(body)];
+        e = {r.equatorialRadius, 0, r.flattening, r.alpha0 + r.alpha1 * t, r.delta0 + r.delta1 * t, r.w0 + r.w1 * d,
+             r.sense};
+    } else {  // the Moon: its pole and meridian with the periodic terms of E1..E5
+        const double r = C::kRadiansPerDegree;
+        const double e1 = (125.045 - 0.052992 * d) * r;
+        const double e2 = (249.39 - 0.105984 * d) * r;
+        const double e3 = (196.694 + 13.012 * d) * r;
+        const double e4 = (176.63 + 13.340716 * d) * r;
+        const double e5 = (358.219 + 0.9856 * d) * r;
+        e.equatorialRadius = 1738.0;
+        e.flattening = 0.0;
+        e.poleRightAscension =
+            270.0 - 3.878 * std::sin(e1) - 0.12 * std::sin(e2) + 0.07 * std::sin(e3) - 0.017 * std::sin(e4);
+        e.poleDeclination =
+            66.534 + 1.543 * std::cos(e1) + 0.024 * std::cos(e2) - 0.028 * std::cos(e3) + 0.007 * std::cos(e4);
+        e.primeMeridian = 38.314 + 13.1763581 * d + 3.558 * std::sin(e1) + 0.121 * std::sin(e2) -
+                          0.064 * std::sin(e3) + 0.016 * std::sin(e4) + 0.025 * std::sin(e5);
+        e.rotationSense = 1.0;
     }
     e.polarRadius = (1.0 - e.flattening) * e.equatorialRadius;
     return e;
@@ -96,7 +54,7 @@ Brightness visualMagnitude(std::int16_t body, double r, double delta, double pha
         b.surfaceBrightness = 100000000.0;
         return b;
     }
-    const MagnitudeLaw law = magnitudeLaw(body);
+    const data::MagnitudeTable& law = data::kMagnitudeTables[body >= 1 && body <= 9 ? static_cast<std::size_t>(body) : 9];
     const double i = phaseAngle;
     const double x = i / 100.0;
     const double phase = law.polynomial ? law.c1 * x + law.c2 * x * x + law.c3 * x * x * x : law.c1 * i;
