@@ -16,7 +16,9 @@ def main():
     year, lat, lon, zone = int(sys.argv[1]), sys.argv[2], sys.argv[3], int(sys.argv[4])
     place = ephem.Observer()
     place.lat, place.lon, place.elevation = lat, lon, 0
-    place.pressure = 1010
+    # The almanac's convention: refraction inside the horizon's -34' (the upper limb there)
+    # and no refraction of PyEphem's own on top of it.
+    place.pressure = 0
     sun = ephem.Sun()
     out = csv.writer(sys.stdout, lineterminator="\r\n")
     out.writerow(["date", "rise_zone_time", "set_zone_time", "civil_morning", "civil_evening", "nautical_morning",
