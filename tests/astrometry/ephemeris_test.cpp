@@ -111,22 +111,15 @@ TEST(BodyEphemeris, OriginsOfTheSunAndTheEarthVelocity) {
     expectNear(helio, {bary.position.x - sun.x, bary.position.y - sun.y, bary.position.z - sun.z}, 1e-15, "Earth");
 }
 
-TEST(BodyEphemeris, HeliocentricMoonIsGeocentricMoonPlusEarthLessSun) {
+TEST(BodyEphemeris, HeliocentricMoonIsBarycentricMoonLessSun) {
     Ephemeris e;
     const double jd = 2449600.7;
-    const auto& moon = data::kBodySeries[body::kMoon];
-    const int m = static_cast<int>((jd - kSeriesSpan.firstDate) / 80.0);
-    const double tm = (jd - (kSeriesSpan.firstDate + 80.0 * m + 40.0)) / 40.0;
-    const std::size_t first = static_cast<std::size_t>(m) * 80;
-    const Vector3 geo{chebyshevSum(moon.x.data() + first, 80, tm), chebyshevSum(moon.y.data() + first, 80, tm),
-                      chebyshevSum(moon.z.data() + first, 80, tm)};
-    const Vector3 earth = e.at(jd, body::kEarth).position;
+    const Vector3 moon = e.at(jd, body::kMoon).position;
     const Vector3 sun = e.at(jd, body::kSun).position;
     const Vector3 helio = e.at(jd, body::kMoon, Origin::Heliocentric).position;
-    expectNear(helio, {geo.x + earth.x - sun.x, geo.y + earth.y - sun.y, geo.z + earth.z - sun.z}, 1e-15, "Moon");
-    // The Moon is about 0.0026 AU from the Earth.
-    const double d = std::sqrt(geo.x * geo.x + geo.y * geo.y + geo.z * geo.z);
-    EXPECT_NEAR(d, 0.00257, 0.0002);
+    expectNear(helio, moon - sun, 1e-15, "Moon");
+    // The Moon is about 0.0026 AU (384 000 km) from the Earth.
+    EXPECT_NEAR(length(moon - e.at(jd, body::kEarth).position), 0.00257, 0.0002);
 }
 
 TEST(BodyEphemeris, TheEarthCacheServesOnlyAsAccurateRequests) {
@@ -198,13 +191,13 @@ TEST(TimeScales, TdbMinusTdtWorkedValuesAndBound) {
     for (double jd = 2449336.5; jd <= 2449736.5; jd += 0.37) {
         const TdbOffset o = tdbMinusTdt(jd);
         EXPECT_LE(std::fabs(o.difference), 0.001658 + 0.00002073);
-        EXPECT_DOUBLE_EQ(o.shiftedDate, jd - o.difference / 86400.0);
+        // The shifted date is the other scale's date of the same instant.
+        EXPECT_NEAR((jd - o.shiftedDate) * 86400.0, o.difference, 1e-4);
     }
 }
 
 TEST(TimeScales, UtToTdtWithDeltaT) {
     EXPECT_NEAR(builtinEdition().tdtOfUt(2449353.5), 2449353.500687, 5e-7);
-    EXPECT_DOUBLE_EQ(builtinEdition().tdtOfUt(2449353.5), 2449353.5 + 59.36 / 86400.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "astrometry/place_pipeline.h"
 #include "astrometry/precession_nutation.h"
+#include "astrometry/independent_nutation.h"
 #include "astrometry/vector_steps.h"
 
 namespace sx::astro::independent {
@@ -16,7 +17,8 @@ namespace sx::astro::independent {
 // each body's barycentric position at the retarded instant of the light-time solution
 // found with the ephemeris itself. From them the test forms the apparent place with the
 // textbook formulas (Explanatory Supplement 1992, 3.2): gravitational deflection,
-// relativistic aberration, IAU 1976 precession (Lieske 1977) and the 1980 nutation. What
+// relativistic aberration, IAU 1976 precession (Lieske 1977) and the 1980 nutation summed
+// independently from the published series. What
 // remains between this and the almanac is the fit of its stored series.
 
 struct V {
@@ -77,8 +79,9 @@ inline RaDec independentApparentPlace(const EarthVectors& earth, V bodyRetarded)
     const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * as;
     u = rotZ(rotY(rotZ(u, -zeta), theta), -z);
     // Nutation: to the true equator and equinox of date.
-    const Nutation n = nutationComponents(t, AccuracyLevel::Full);
-    const double eps = meanObliquity(t) * as;
+    static const std::vector<Term> kSeries = publishedSeries();
+    const Nutation n = independentNutation(t, kSeries);
+    const double eps = meanObliquityArcsec(t) * as;
     u = rotX(rotZ(rotX(u, eps), -n.dpsi * as), -(eps + n.deps * as));
     double ra = std::atan2(u.y, u.x) * 12.0 / 3.14159265358979323846;
     if (ra < 0) ra += 24.0;

@@ -98,22 +98,30 @@ TEST(PlaceOfObject, ADateOutsideTheSpanFailsWithOneMessage) {
     EXPECT_EQ(q.at(2449336.5 + 0.3, 9).status, 0);
 }
 
+// The horizontal parallax and the semidiameter from the radii themselves: the Earth's
+// equatorial radius 6378.140 km (IAU 1976), the Moon's 1738.0 km, Jupiter's 71398 km, and
+// the astronomical unit of 149597870 km. The full-accuracy Moon is the exact arcsine; the
+// reduced one, and every body beyond 1.1 AU, the small-angle form, a fraction of an
+// arcsecond apart for the Moon.
 TEST(PlaceOfObject, TheMoonsParallaxAndSemidiameterAtBothLevels) {
+    constexpr double kAuKm = 149597870.0;
+    auto arcsecOf = [](double radians) { return radians * 180.0 / 3.14159265358979323846 * 3600.0; };
     Pipeline p;
     const Place full = p.at(2449353.5, 10, AccuracyLevel::Full);
-    const double r = full.distance * 206264.8062471;
-    EXPECT_DOUBLE_EQ(full.parallax, std::asin(8.794148 / r) * 206264.8062471);
-    EXPECT_DOUBLE_EQ(full.semidiameter, std::asin(2.39634584 / r) * 206264.8062471);
+    const double km = full.distance * kAuKm;
+    EXPECT_NEAR(full.parallax, arcsecOf(std::asin(6378.140 / km)), 0.0005);
+    EXPECT_NEAR(full.semidiameter, arcsecOf(std::asin(1738.0 / km)), 0.0005);
     EXPECT_GT(full.parallax, 3200.0);  // about a degree
     EXPECT_LT(full.parallax, 3700.0);
 
     const Place reduced = p.at(2449353.5, 10, AccuracyLevel::Reduced);
-    EXPECT_DOUBLE_EQ(reduced.parallax, 8.794148 / reduced.distance);
-    EXPECT_DOUBLE_EQ(reduced.semidiameter, 2.39634584 / reduced.distance);
+    const double reducedKm = reduced.distance * kAuKm;
+    EXPECT_NEAR(reduced.parallax, arcsecOf(6378.140 / reducedKm), 0.0005);
+    EXPECT_NEAR(reduced.parallax, arcsecOf(std::asin(6378.140 / reducedKm)), 0.5);
+    EXPECT_NEAR(reduced.semidiameter, arcsecOf(1738.0 / reducedKm), 0.0005);
 
-    // Jupiter is never near enough for the arcsine form.
     const Place jupiter = p.at(2449353.5, 5, AccuracyLevel::Full);
-    EXPECT_DOUBLE_EQ(jupiter.semidiameter, 98.4432 / jupiter.distance);
+    EXPECT_NEAR(jupiter.semidiameter, arcsecOf(71398.0 / (jupiter.distance * kAuKm)), 0.0005);
 }
 
 TEST(PlaceOfObject, AStarWithoutParallaxAndTheSunUndeflected) {

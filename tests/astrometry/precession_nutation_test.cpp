@@ -10,62 +10,12 @@
 #include <vector>
 
 #include "astrometry/constants.h"
+#include "astrometry/independent_nutation.h"
 
 namespace sx::astro {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Term {
-    int m[5];
-    double psi, psiRate, eps, epsRate;
-};
-
-// The published series as the data file gives it, in its own (ERFA) order.
-std::vector<Term> publishedSeries() {
-    const std::string path = SX_DATA_DIR "/nut80_iau1980.csv";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open the published series " + path);
-    std::vector<Term> terms;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream fields(line);
-        int erfaRow = 0, order = 0;
-        Term t{};
-        fields >> erfaRow >> order >> t.m[0] >> t.m[1] >> t.m[2] >> t.m[3] >> t.m[4] >> t.psi >> t.psiRate >> t.eps >>
-            t.epsRate;
-        terms.push_back(t);
-    }
-    return terms;
-}
-
-// An independent evaluation in plain double precision: each term's argument summed and
-// its sine and cosine taken directly, as the Explanatory Supplement (1992) writes it.
-Nutation independentNutation(double t, const std::vector<Term>& terms) {
-    const double turn = 2.0 * kPi;
-    const double asec = kPi / (180.0 * 3600.0);
-    const double l = std::fmod(485866.733 + (715922.633 + (31.310 + 0.064 * t) * t) * t, 1296000.0) * asec +
-                     std::fmod(1325.0 * t, 1.0) * turn;
-    const double lp = std::fmod(1287099.804 + (1292581.224 + (-0.577 - 0.012 * t) * t) * t, 1296000.0) * asec +
-                      std::fmod(99.0 * t, 1.0) * turn;
-    const double f = std::fmod(335778.877 + (295263.137 + (-13.257 + 0.011 * t) * t) * t, 1296000.0) * asec +
-                     std::fmod(1342.0 * t, 1.0) * turn;
-    const double d = std::fmod(1072261.307 + (1105601.328 + (-6.891 + 0.019 * t) * t) * t, 1296000.0) * asec +
-                     std::fmod(1236.0 * t, 1.0) * turn;
-    const double om = std::fmod(450160.280 + (-482890.539 + (7.455 + 0.008 * t) * t) * t, 1296000.0) * asec +
-                      std::fmod(-5.0 * t, 1.0) * turn;
-    Nutation n;
-    for (const Term& term : terms) {
-        const double arg = term.m[0] * l + term.m[1] * lp + term.m[2] * f + term.m[3] * d + term.m[4] * om;
-        n.dpsi += (term.psi + term.psiRate * t) * std::sin(arg);
-        n.deps += (term.eps + term.epsRate * t) * std::cos(arg);
-    }
-    n.dpsi *= 1e-4;
-    n.deps *= 1e-4;
-    return n;
-}
+using namespace independent;
 
 double centuries(double jd) { return (jd - kJ2000) / kDaysPerCentury; }
 
@@ -117,9 +67,16 @@ TEST(Nutation, StaysWithinItsRangeThrough1994) {
     }
 }
 
-TEST(MeanObliquity, AtJ2000AndAtTheCentury) {
-    EXPECT_DOUBLE_EQ(meanObliquity(0.0), 84381.448);
-    EXPECT_DOUBLE_EQ(meanObliquity(1.0), 84381.448 - 46.815 - 0.00059 + 0.001813);
+// Meeus, Astronomical Algorithms (1991), example 21.a: 1987 April 10, 0h TD, the IAU 1980
+// theory: mean obliquity 23 26' 27.407", nutation in longitude -3.788" and in obliquity
+// +9.443".
+TEST(MeanObliquityAndNutation, APublishedWorkedExample) {
+    const double t = (2446895.5 - kJ2000) / kDaysPerCentury;
+    EXPECT_NEAR(meanObliquity(t), 23.0 * 3600 + 26 * 60 + 27.407, 0.0005);
+    EXPECT_DOUBLE_EQ(meanObliquity(0.0), 84381.448);  // 23 26' 21.448" at J2000.0 (Lieske et al. 1977)
+    const Nutation n = nutationComponents(t, AccuracyLevel::Full);
+    EXPECT_NEAR(n.dpsi, -3.788, 0.001);
+    EXPECT_NEAR(n.deps, 9.443, 0.001);  // the published thousandths, rounded
 }
 
 

@@ -202,14 +202,16 @@ TEST(SkyPlaneFrame, APointAtTheCentreHasNoAngleOrDistance) {
 }
 
 TEST(MoonPhaseWord, TheTestsInTheirOrder) {
-    EXPECT_STREQ(moonPhaseWord(179.0), "   (FULL)  ");
-    EXPECT_STREQ(moonPhaseWord(-177.0), "   (FULL)  ");
-    EXPECT_STREQ(moonPhaseWord(142.0), " (GIBBOUS) ");
-    EXPECT_STREQ(moonPhaseWord(45.0), " (CRESCENT)");
-    EXPECT_STREQ(moonPhaseWord(-2.5), "   (NEW)   ");
-    EXPECT_STREQ(moonPhaseWord(90.0), " (LAST QTR)");
-    EXPECT_STREQ(moonPhaseWord(88.0), " (LAST QTR)");
-    EXPECT_STREQ(moonPhaseWord(-91.0), "(FIRST QTR)");
+    struct Case {
+        double moonAngle;
+        const char* word;
+    };
+    const Case cases[] = {
+        {179.0, "   (FULL)  "},   {-177.0, "   (FULL)  "}, {142.0, " (GIBBOUS) "}, {45.0, " (CRESCENT)"},
+        {-2.5, "   (NEW)   "},    {90.0, " (LAST QTR)"},  {88.0, " (LAST QTR)"},  // the quarters win over the others
+        {-91.0, "(FIRST QTR)"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(moonPhaseWord(c.moonAngle), c.word) << c.moonAngle;
 }
 
 }  // namespace

@@ -119,14 +119,23 @@ TEST(RiseSet, TimesAgreeWithARigorousRootOfTheAltitude) {
 }
 
 TEST(RiseSet, DayMarkers) {
-    EXPECT_EQ(dayMarker(-49.0), '<');
-    EXPECT_EQ(dayMarker(-25.0), '<');
-    EXPECT_EQ(dayMarker(-1.0), 'p');
-    EXPECT_EQ(dayMarker(0.0), ' ');
-    EXPECT_EQ(dayMarker(23.9), ' ');
-    EXPECT_EQ(dayMarker(24.5), 'f');
-    EXPECT_EQ(dayMarker(49.0), '>');
-    EXPECT_EQ(dayMarker(200.0), '>');
+    struct Case {
+        double hours;
+        char expected;
+    };
+    const Case cases[] = {
+        {-49.0, '<'},
+        {-25.0, '<'},
+        {-1.0, 'p'},
+        {0.0, ' '},
+        {23.9, ' '},
+        {24.5, 'f'},
+        {49.0, '>'},
+        {200.0, '>'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dayMarker(c.hours), c.expected) << c.hours;
+    }
 }
 
 }  // namespace

@@ -61,12 +61,10 @@ TEST(DateEntry, TwoDigitYearsBelowFiftyAreOfThe2000s) {
 
 TEST(DateEntry, NinetyNineMonthsOfNinetyNineDaysExtendTheFormula) {
     // 999999 is yy 99, mm 99, dd 99: the formula is used as it stands, without checks.
+    // By hand: 367 x 1999 - 7 (1999 + 9) / 4 + 275 x 99 / 9 + 99 + 1721013, in integers,
+    // is 733633 - 3514 + 3025 + 99 + 1721013 = 2454256.
     DateEntryState state;
-    double entry = 999999.0;
-    const double jd = dateEntryToJulian(entry, state);
-    const std::int32_t year = 1999, mm = 99, dd = 99;
-    const std::int32_t j0 = 367 * year - (7 * (year + (mm + 9) / 12)) / 4 + (275 * mm) / 9 + dd + 1721013;
-    EXPECT_EQ(jd, j0 + 0.5);
+    EXPECT_EQ(dateEntryToJulian(999999.0, state), 2454256.5);
 }
 
 TEST(DateEntry, AfterACalendarStartTheIntervalIsDaysHhmmss) {

@@ -82,16 +82,27 @@ TEST(Formatters, ValuesBeyondAnyCalendarOrAngleShowAsAsterisks) {
 }
 
 TEST(FormatDegMin, Styles) {
-    EXPECT_EQ(formatDegMin(123.5, 1, 8), "123 30.0");
-    EXPECT_EQ(formatDegMin(-90.0, 1, 8), "270 00.0");
-    EXPECT_EQ(formatDegMin(359.9999, 1, 8), "360 00.0");  // wrapped before rounding
-    EXPECT_EQ(formatDegMin(12.345, 2, 8), "n12 20.7");
-    EXPECT_EQ(formatDegMin(-12.345, 2, 8), "s12 20.7");
-    EXPECT_EQ(formatDegMin(123.5, 3, 8), "+** 30.0");
-    EXPECT_EQ(formatDegMin(-5.0, 3, 10), "  - 5 00.0");
-    EXPECT_EQ(formatDegMin(0.0001, 3, 8), "  0 00.0");  // rounds to zero: no sign
-    EXPECT_EQ(formatDegMin(1.0, 1, 7), "*******");
-    EXPECT_EQ(formatDegMin(1.0, 1, 41), std::string(41, '*'));
+    struct Case {
+        double degrees;
+        int style;
+        int width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {123.5, 1, 8, "123 30.0"},
+        {-90.0, 1, 8, "270 00.0"},
+        {359.9999, 1, 8, "360 00.0"},  // wrapped before rounding
+        {12.345, 2, 8, "n12 20.7"},
+        {-12.345, 2, 8, "s12 20.7"},
+        {123.5, 3, 8, "+** 30.0"},
+        {-5.0, 3, 10, "  - 5 00.0"},
+        {0.0001, 3, 8, "  0 00.0"},  // rounds to zero: no sign
+        {1.0, 1, 7, "*******"},
+        {1.0, 1, 41, std::string(41, '*')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatDegMin(c.degrees, c.style, c.width), c.expected) << c.degrees;
+    }
 }
 
 TEST(FormatLatLong, HemispheresWrapAndZero) {

@@ -46,15 +46,25 @@ TEST(RealAnswer, FreeFormNumbers) {
 }
 
 TEST(IntegerAnswer, SignAndDigitsWithinSixteenBits) {
-    EXPECT_EQ(readIntegerAnswer(" 5").value, 5);
-    EXPECT_EQ(readIntegerAnswer("-6").value, -6);
-    EXPECT_EQ(readIntegerAnswer("32767").value, 32767);
-    EXPECT_EQ(readIntegerAnswer("-32768").value, -32768);
-    EXPECT_EQ(readIntegerAnswer("32768").kind, AnswerKind::Invalid);
-    EXPECT_EQ(readIntegerAnswer("99999999999999999999").kind, AnswerKind::Invalid);
-    EXPECT_EQ(readIntegerAnswer("5.5").kind, AnswerKind::Invalid);
-    EXPECT_EQ(readIntegerAnswer("five").kind, AnswerKind::Invalid);
-    EXPECT_EQ(readIntegerAnswer("").kind, AnswerKind::Nothing);
+    struct Case {
+        const char* answer;
+        AnswerKind kind;
+        std::int16_t value;
+    };
+    const Case cases[] = {
+        {" 5", AnswerKind::Number, 5},          {"-6", AnswerKind::Number, -6},
+        {"32767", AnswerKind::Number, 32767},   {"-32768", AnswerKind::Number, -32768},
+        {"32768", AnswerKind::Invalid, 0},      {"99999999999999999999", AnswerKind::Invalid, 0},
+        {"5.5", AnswerKind::Invalid, 0},        {"five", AnswerKind::Invalid, 0},
+        {"", AnswerKind::Nothing, 0},
+    };
+    for (const Case& c : cases) {
+        const IntegerAnswer answer = readIntegerAnswer(c.answer);
+        EXPECT_EQ(answer.kind, c.kind) << '"' << c.answer << '"';
+        if (c.kind == AnswerKind::Number) {
+            EXPECT_EQ(answer.value, c.value) << c.answer;
+        }
+    }
 }
 
 TEST(FixedField, ImpliedDecimalsBlanksAndExponents) {
