@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "shell/file_result.h"
+
 namespace sx {
 
 // One star of a catalogue: the fields of a data record of a catalogue file, also the
@@ -41,10 +43,7 @@ class CatalogueFile {
 public:
     static constexpr std::size_t kRecordBytes = 68;
 
-    struct Result {
-        bool ok = true;
-        std::string reason;
-    };
+    using Result = FileResult;
 
     CatalogueFile() = default;
     ~CatalogueFile();

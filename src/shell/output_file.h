@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/file_result.h"
+
 namespace sx {
 
 // The text file that keeps a copy of the report lines. Every line goes to the operating
@@ -11,10 +13,7 @@ namespace sx {
 class OutputFile {
 public:
     // Success, or the reason of a failure in the operating system's words.
-    struct Result {
-        bool ok = true;
-        std::string reason;
-    };
+    using Result = FileResult;
 
     OutputFile() = default;
     ~OutputFile();

@@ -96,16 +96,23 @@ TEST(MatchCount, WildcardsBlanksAndCase) {
 }
 
 TEST(ParseRecordNumber, RightToLeftWithTheSignLeftmost) {
-    EXPECT_EQ(parseRecordNumber("     250"), 250);
-    EXPECT_EQ(parseRecordNumber("1 2     "), 12);
-    EXPECT_EQ(parseRecordNumber("-5      "), -5);
-    EXPECT_EQ(parseRecordNumber("+ 7     "), 7);
-    EXPECT_EQ(parseRecordNumber("5-      "), 0);
-    EXPECT_EQ(parseRecordNumber("SIRIUS  "), 0);
-    EXPECT_EQ(parseRecordNumber("   32767"), 32767);
-    EXPECT_EQ(parseRecordNumber("   32768"), 0);
-    EXPECT_EQ(parseRecordNumber("99999999"), 0);
-    EXPECT_EQ(parseRecordNumber("00000012.CAT"), 12);  // only the first 8 characters
+    struct Case {
+        const char* field;
+        int number;
+    };
+    const Case cases[] = {
+        {"     250", 250},
+        {"1 2     ", 12},
+        {"-5      ", -5},
+        {"+ 7     ", 7},
+        {"5-      ", 0},
+        {"SIRIUS  ", 0},
+        {"   32767", 32767},
+        {"   32768", 0},
+        {"99999999", 0},
+        {"00000012.CAT", 12},  // only the first 8 characters
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseRecordNumber(c.field), c.number) << c.field;
 }
 
 TEST(BuiltInCatalogue, TheRowsTheAlmanacPrintsComeOutExactly) {
