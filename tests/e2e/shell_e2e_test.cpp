@@ -108,55 +108,52 @@ TEST(ProgramE2E, AnAnswerThatIsNotANumberIsAskedAgain) {
     EXPECT_EQ(run.screen, expected.text());
 }
 
-TEST(ProgramE2E, SettingsFileReplacesTheDefaults) {
-    TempDirectory dir;
-    dir.write("SX.DFT",
-              "Start date         2449353.50000\r\n"
-              "Latitude                 4000000\r\n"  // five implied decimals: 40.0
-              "Longitude             -122.50000\r\n"
-              "Interval                 0.01\r\n"
-              "Lines                   12\r\n"
-              "Time zone               -8\r\n");
-    const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path());
-    Transcript expected;
-    expected.add(menuScreen());
-    expected.add(initialValuesScreen(" 2449353.500000 ", "    +40.00      ", "   -122.50      ", "     +0.010000  ",
-                                     "     12         ", "     -8         "));
-    expected.add(menuScreen()).add(quitRows());
-    EXPECT_EQ(run.screen, expected.text());
-}
-
-TEST(ProgramE2E, ADigitsOnlyLatitudeHasFiveImpliedDecimals) {
-    TempDirectory dir;
-    dir.write("SX.DFT",
-              "Start date              940101.0\n"
-              "Latitude                      40\n"
-              "Longitude                 -90.0\n"
-              "Interval                     1.0\n"
-              "Lines                    5\n"
-              "Time zone               -6\n");
-    const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path());
-    Transcript expected;
-    expected.add(menuScreen());
-    expected.add(initialValuesScreen(kDate, "     +0.00      ", kLongitude, kInterval, kLines, kZone));
-    expected.add(menuScreen()).add(quitRows());
-    EXPECT_EQ(run.screen, expected.text());
-}
-
-TEST(ProgramE2E, ASettingsFileWithFiveLinesKeepsEveryDefault) {
-    TempDirectory dir;
-    dir.write("SX.DFT",
-              "Start date         2449353.50000\n"
-              "Latitude                51.00000\n"
-              "Longitude                0.00000\n"
-              "Interval                 2.00000\n"
-              "Lines                   10\n");
-    const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path());
-    Transcript expected;
-    expected.add(menuScreen());
-    expected.add("Error reading file SX.DFT!!!").add("Built in default values will be used.");
-    expected.add(defaultValuesScreen()).add(menuScreen()).add(quitRows());
-    EXPECT_EQ(run.screen, expected.text());
+// The settings file: its values in their fixed columns replace the defaults; a file the
+// program cannot read (here, one line short) gives its message and the defaults.
+TEST(ProgramE2E, TheSettingsFile) {
+    struct Case {
+        const char* what;
+        const char* file;
+        Rows before;  // the message rows before the Initial Values screen
+        Rows screen;
+    };
+    const Case cases[] = {
+        {"every value, CR LF line ends",
+         "Start date         2449353.50000\r\n"
+         "Latitude                 4000000\r\n"  // five implied decimals: 40.0
+         "Longitude             -122.50000\r\n"
+         "Interval                 0.01\r\n"
+         "Lines                   12\r\n"
+         "Time zone               -8\r\n",
+         {},
+         initialValuesScreen(" 2449353.500000 ", "    +40.00      ", "   -122.50      ", "     +0.010000  ",
+                             "     12         ", "     -8         ")},
+        {"a digits-only latitude has five implied decimals",
+         "Start date              940101.0\n"
+         "Latitude                      40\n"
+         "Longitude                 -90.0\n"
+         "Interval                     1.0\n"
+         "Lines                    5\n"
+         "Time zone               -6\n",
+         {},
+         initialValuesScreen(kDate, "     +0.00      ", kLongitude, kInterval, kLines, kZone)},
+        {"five lines keep every default",
+         "Start date         2449353.50000\n"
+         "Latitude                51.00000\n"
+         "Longitude                0.00000\n"
+         "Interval                 2.00000\n"
+         "Lines                   10\n",
+         {"Error reading file SX.DFT!!!", "Built in default values will be used."},
+         defaultValuesScreen()},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        dir.write("SX.DFT", c.file);
+        const ProgramRun run = runProgram(key::F1 + key::F7 + key::F10, dir.path());
+        Transcript expected;
+        expected.add(menuScreen()).add(c.before).add(c.screen).add(menuScreen()).add(quitRows());
+        EXPECT_EQ(run.screen, expected.text()) << c.what;
+    }
 }
 
 TEST(ProgramE2E, ASettingsFileThatIsADirectoryIsAnUnreadableFile) {
