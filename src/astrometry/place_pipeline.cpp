@@ -11,6 +11,8 @@ namespace sx::astro {
 namespace {
 
 constexpr double kHorizontalParallax1Au = 8.794148;   // arcseconds, the Earth's radius at 1 AU
+// The arcsine forms of the parallax and the semidiameter take arcseconds per radian to 13
+// digits, as they always have; the printed digits do not see the difference.
 constexpr double kArcsecPerRadianShort = 206264.8062471;
 constexpr double kNearBody = 1.1;                      // AU: the arcsine form inside this
 constexpr double kLightTimeTolerance = 1e-8;           // days

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/constants.h"
+
 namespace sx::astro {
 
-constexpr double kSecondsPerDay = 86400.0;
+using data::kSecondsPerDay;
 
 struct TdbOffset {
     double shiftedDate = 0.0;  // date - difference / 86400: the TDT date of a TDB date

@@ -4,16 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/constants.h"
 #include "shell/line.h"
 
 namespace sx {
 
 namespace {
 
-constexpr double kTimeSecondsPerRadian = 13750.987083139758;
-constexpr double kArcsecPerRadian = 206264.80624709636;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kArcsecPerCircle = 1296000.0;
+using data::kTimeSecondsPerRadian;
+constexpr double kArcsecPerRadian = data::kArcsecPerRadianExact;
+using data::kSecondsPerDay;
+constexpr double kArcsecPerCircle = data::kArcsecPerTurn;
 constexpr double kArcminPerCircle = 21600.0;
 
 std::string stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
