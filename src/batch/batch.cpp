@@ -667,7 +667,12 @@ const char* batchUsage() {
            "  --format text|csv    text: the lines of the output file; csv: RFC 4180, one header row\n"
            "The initial values come from SX.DFT in the current directory when it exists; the options\n"
            "override them. Exit status 0 success, 1 the request failed (a name not found, a date\n"
-           "outside the span; the rows before it are written), 2 a usage error.\n";
+           "outside the span; the rows before it are written), 2 a usage error.\n"
+           "Examples:\n"
+           "  starcodexarium --year 2027 riseset --object SUN --lat 41.88 --lon -87.63 --zone -5 \\\n"
+           "      --start 2027-03-18 --lines 7 --format csv     (Chicago, the week of the equinox)\n"
+           "  starcodexarium --year 2027 navigation --object ALL --start 2027-06-01T21:30 --lat 50 --lon -30\n"
+           "  starcodexarium positions --object MARS --kind barycentric --start 1994-07-01 --lines 3\n";
 }
 
 int runBatch(const std::string& reportName, const std::vector<std::string>& arguments, const astro::Edition& edition) {

@@ -56,8 +56,8 @@ void listCatalogue(Screen& screen, int count, const CatalogueFile& file, const s
                         .x(3).a(r.name1)
                         .x(3).a(r.name2)
                         .x(3).a(r.name3)
-                        .a(16, formatSexagesimal(r.rightAscension, 3, 0, 2, 4, 16))
-                        .a(16, formatSexagesimal(r.declination, 4, 2, 2, 3, 16)));
+                        .a(16, formatSexagesimal(r.rightAscension, Sexagesimal::HoursAsTime, SignColumn::None, 2, 4, 16))
+                        .a(16, formatSexagesimal(r.declination, Sexagesimal::DegreesAsArc, SignColumn::PlusMinus, 2, 3, 16)));
     }
 }
 

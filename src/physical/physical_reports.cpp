@@ -236,7 +236,7 @@ void printConfiguration(double jd, const ConfigurationTable& table, ReportLines&
                    .x(1)
                    .i(2, date.day)
                    .a(" AT ")
-                   .a(8, formatSexagesimal(date.hours, 3, 0, 2, 0, 8))
+                   .a(8, formatSexagesimal(date.hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, 0, 8))
                    .a(" TDT"));
     out.report(Line().x(44).a("Position wrt Sun").x(3).a("(Moon Phase)"));
     out.report(Line()
@@ -256,7 +256,7 @@ void printConfiguration(double jd, const ConfigurationTable& table, ReportLines&
                         .x(1)
                         .a(8, row.name)
                         .x(3)
-                        .a(8, formatSexagesimal(row.ra, 1, 0, 2, 0, 8))
+                        .a(8, formatSexagesimal(row.ra, Sexagesimal::RadiansAsTime, SignColumn::None, 2, 0, 8))
                         .x(3)
                         .a(8, formatDegMin(row.dec * astro::kDegreesPerRadian, 3, 8))
                         .x(3)
@@ -265,7 +265,7 @@ void printConfiguration(double jd, const ConfigurationTable& table, ReportLines&
             const std::int64_t elongation = wholeNumber(std::fabs(row.elongation) + 0.5);
             const char direction = (elongation < 1 || elongation > 179) ? ' ' : row.direction;
             line.x(3)
-                .a(8, formatSexagesimal(row.hourAngleDifference, 3, 2, 2, -1, 8))
+                .a(8, formatSexagesimal(row.hourAngleDifference, Sexagesimal::HoursAsTime, SignColumn::PlusMinus, 2, -1, 8))
                 .x(3)
                 .a(1, std::string(1, direction))
                 .i(4, elongation)

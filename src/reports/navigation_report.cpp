@@ -142,7 +142,7 @@ NavigationTable computeNavigation(const NavigationRequest& request, astro::Astro
 
 void printNavigation(const NavigationRequest& request, const NavigationTable& table, ReportLines& out) {
     const CalendarDate date = julianToCalendar(request.ut);
-    writeHeadings(out, date, formatSexagesimal(date.hours, 3, 0, 2, 0, 8), formatLatLong(request.longitude, request.latitude));
+    writeHeadings(out, date, formatSexagesimal(date.hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, 0, 8), formatLatLong(request.longitude, request.latitude));
     for (const NavigationRow& row : table.rows) {
         Line line = Line()
                         .x(1)

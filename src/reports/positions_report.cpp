@@ -119,13 +119,13 @@ void printPositions(const PositionsRequest& request, const PositionsTable& table
         switch (request.kind) {
             case PositionKind::Apparent:
             case PositionKind::Astrometric:
-                line.x(1).a(14, formatSexagesimal(row.values[0], 3, 0, 2, 3, 14));
-                line.x(1).a(14, formatSexagesimal(row.values[1], 4, 2, 3, 2, 14));
+                line.x(1).a(14, formatSexagesimal(row.values[0], Sexagesimal::HoursAsTime, SignColumn::None, 2, 3, 14));
+                line.x(1).a(14, formatSexagesimal(row.values[1], Sexagesimal::DegreesAsArc, SignColumn::PlusMinus, 3, 2, 14));
                 if (!request.object.isStar()) line.f(12, 7, row.values[2]);
                 break;
             case PositionKind::Heliocentric:
-                line.x(1).a(14, formatSexagesimal(row.values[0], 2, 0, 3, 1, 14));
-                line.x(1).a(14, formatSexagesimal(row.values[1], 2, 2, 3, 1, 14));
+                line.x(1).a(14, formatSexagesimal(row.values[0], Sexagesimal::RadiansAsArc, SignColumn::None, 3, 1, 14));
+                line.x(1).a(14, formatSexagesimal(row.values[1], Sexagesimal::RadiansAsArc, SignColumn::PlusMinus, 3, 1, 14));
                 line.f(12, 7, row.values[2]);
                 break;
             case PositionKind::Barycentric:

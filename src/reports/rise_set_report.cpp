@@ -42,7 +42,7 @@ double reduceHours(double h) {
 double clamp(double c) { return c < -kClamp ? -kClamp : (c > kClamp ? kClamp : c); }
 
 // hh mm of a number of hours, reduced into the day and rounded to the minute, and a blank.
-std::string timeText(double hours) { return formatSexagesimal(hours, 3, 0, 2, -1, 5) + " "; }
+std::string timeText(double hours) { return formatSexagesimal(hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, -1, 5) + " "; }
 
 std::string azimuthText(double degrees) { return formatFixed(4, 0, degrees, false); }
 
@@ -91,7 +91,7 @@ Line dateAndTransit(double jd) {
         .x(2)
         .f(14, 6, jd)
         .x(2)
-        .a(10, formatSexagesimal(date.hours, 3, 0, 2, 1, 10));
+        .a(10, formatSexagesimal(date.hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, 1, 10));
 }
 
 void writeHeading(ReportLines& screen, const std::string& name, const LatLongText& place, int zone) {

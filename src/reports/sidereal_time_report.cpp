@@ -45,11 +45,11 @@ void printSiderealTimes(const SiderealRequest& request, const std::vector<Sidere
         // The local sidereal time's text reduces it into the day.
         out.report(dateColumns(row.jd)
                        .x(1)
-                       .a(formatSexagesimal(row.apparent, 3, 0, 2, 4, 14))
+                       .a(formatSexagesimal(row.apparent, Sexagesimal::HoursAsTime, SignColumn::None, 2, 4, 14))
                        .x(1)
-                       .a(formatSexagesimal(row.mean, 3, 0, 2, 4, 13))
+                       .a(formatSexagesimal(row.mean, Sexagesimal::HoursAsTime, SignColumn::None, 2, 4, 13))
                        .x(1)
-                       .a(formatSexagesimal(row.local, 3, 0, 2, 4, 14)));
+                       .a(formatSexagesimal(row.local, Sexagesimal::HoursAsTime, SignColumn::None, 2, 4, 14)));
     }
 }
 

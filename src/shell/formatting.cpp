@@ -69,8 +69,10 @@ CalendarDate julianToCalendar(double jd) {
     return date;
 }
 
-std::string formatSexagesimal(double value, int unitMode, int signMode, int leadDigits, int decimals,
+std::string formatSexagesimal(double value, Sexagesimal unit, SignColumn signColumn, int leadDigits, int decimals,
                               int width) {
+    const int unitMode = static_cast<int>(unit);
+    const int signMode = static_cast<int>(signColumn);
     if (width < 4 || width > 40) return stars(std::max(width, 0));
     if (leadDigits < 1 || decimals + leadDigits + 4 > width) return stars(width);
 
@@ -189,7 +191,7 @@ Line dateColumns(double jd, bool withYear, bool blankBeforeTime) {
     if (withYear) line.i(6, date.year);
     line.x(1).a(3, date.monthName).i(3, date.day);
     if (blankBeforeTime) line.x(1);
-    line.a(9, formatSexagesimal(date.hours, 3, 0, 2, 0, 9));
+    line.a(9, formatSexagesimal(date.hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, 0, 9));
     return line;
 }
 

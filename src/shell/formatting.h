@@ -24,19 +24,25 @@ struct CalendarDate {
 //             month 0 and the name "***".
 CalendarDate julianToCalendar(double jd);
 
+// What a value given to formatSexagesimal is, and how it is shown: radians or hours as
+// time (hours, minutes, seconds, wrapped into a day), radians or degrees as an angle
+// (degrees, minutes, seconds, wrapped into a turn).
+enum class Sexagesimal { RadiansAsTime = 1, RadiansAsArc = 2, HoursAsTime = 3, DegreesAsArc = 4 };
+// The sign: none (the value wrapped into one period), a column with "-" only, or with
+// "-" or "+".
+enum class SignColumn { None = 0, Minus = 1, PlusMinus = 2 };
+
 // formatSexagesimal — a value as sign, hours or degrees, minutes, seconds and fraction,
 // right-aligned in a field of `width` characters.
-//   given:    value      in the unit of unitMode: 1 radians shown as time, 2 radians
-//                        shown as angle, 3 hours shown as time, other degrees as angle
-//             signMode   0 wrap into one period (no sign column), 1 sign column with
-//                        "-" only, 2 or more sign column with "-" or "+"
+//   given:    value      in the unit of `unit`
+//             sign       see SignColumn
 //             leadDigits columns of the hours or degrees
 //             decimals   decimals of the seconds; negative: no seconds, the value rounded
 //                        to whole minutes
 //             width      4..40
 //   returned: exactly `width` characters; asterisks for bad parameters or a value whose
 //             hours or degrees do not fit their columns
-std::string formatSexagesimal(double value, int unitMode, int signMode, int leadDigits, int decimals,
+std::string formatSexagesimal(double value, Sexagesimal unit, SignColumn sign, int leadDigits, int decimals,
                               int width);
 
 // formatDegMin — degrees as degrees and minutes with one decimal, 8 columns right-aligned

@@ -9,7 +9,7 @@
 namespace sx::astro {
 namespace {
 
-std::string hms(double hours) { return formatSexagesimal(hours, 3, 0, 2, 4, 13); }
+std::string hms(double hours) { return formatSexagesimal(hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, 4, 13); }
 
 double gst(double jd, int kind) {
     const double high = std::trunc(jd);

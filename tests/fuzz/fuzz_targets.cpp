@@ -100,7 +100,7 @@ void dateAndFormatting(const std::uint8_t* data, std::size_t size) {
     const int width = 4 + in.small(80) / 2 + 20;  // around 0..44
     const int lead = in.small(8);
     const int decimals = in.small(14);
-    const std::string s = formatSexagesimal(jd, in.small(8), in.small(6), lead, decimals, width);
+    const std::string s = formatSexagesimal(jd, static_cast<Sexagesimal>(in.small(8)), static_cast<SignColumn>(in.small(6)), lead, decimals, width);
     check(s.size() == static_cast<std::size_t>(std::max(width, 0)), "sexagesimal width");
     const std::string d = formatDegMin(in.real(), in.small(6), width);
     check(d.size() == static_cast<std::size_t>(std::max(width, 0)), "degmin width");

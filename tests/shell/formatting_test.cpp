@@ -64,7 +64,7 @@ TEST(FormatSexagesimal, Cases) {
         {1.0, 3, 1, 2, 3, 12, "************"},  // needs 13
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatSexagesimal(c.value, c.unitMode, c.signMode, c.leadDigits, c.decimals, c.width), c.expected)
+        EXPECT_EQ(formatSexagesimal(c.value, static_cast<Sexagesimal>(c.unitMode), static_cast<SignColumn>(c.signMode), c.leadDigits, c.decimals, c.width), c.expected)
             << c.value << " mode " << c.unitMode << "/" << c.signMode << " lead " << c.leadDigits << " dec "
             << c.decimals << " L " << c.width;
     }
@@ -72,8 +72,8 @@ TEST(FormatSexagesimal, Cases) {
 
 TEST(Formatters, ValuesBeyondAnyCalendarOrAngleShowAsAsterisks) {
     // Found by fuzzing: huge values must not overflow the integer fields.
-    EXPECT_EQ(formatSexagesimal(4.2491e183, 3, 1, 2, 2, 13), "  ** 00 00.00");
-    EXPECT_EQ(formatSexagesimal(-1.2e74, 3, 0, 2, 4, 16).size(), 16u);
+    EXPECT_EQ(formatSexagesimal(4.2491e183, Sexagesimal::HoursAsTime, SignColumn::Minus, 2, 2, 13), "  ** 00 00.00");
+    EXPECT_EQ(formatSexagesimal(-1.2e74, Sexagesimal::HoursAsTime, SignColumn::None, 2, 4, 16).size(), 16u);
     EXPECT_EQ(formatDegMin(1e300, 3, 8), "+** 00.0");
     const CalendarDate far = julianToCalendar(1e15);
     EXPECT_EQ(far.monthName, "***");
@@ -143,12 +143,12 @@ TEST(FormatSexagesimal, GridValuesAgreeWithIntegerArithmetic) {
         const double hours = static_cast<double>(k) / 10.0 / 3600.0;
         const long s10 = k % 600, m = (k / 600) % 60, h = k / 36000;
         std::snprintf(expected, sizeof expected, "%2ld %02ld %02ld.%ld", h, m, s10 / 10, s10 % 10);
-        ASSERT_EQ(formatSexagesimal(hours, 3, 0, 2, 1, 10), expected) << k;
+        ASSERT_EQ(formatSexagesimal(hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, 1, 10), expected) << k;
     }
     for (long k = 0; k < 1440; ++k) {  // every minute of the day, rounded to the minute
         const double hours = static_cast<double>(k) / 60.0;
         std::snprintf(expected, sizeof expected, "%2ld %02ld", k / 60, k % 60);
-        ASSERT_EQ(formatSexagesimal(hours, 3, 0, 2, -1, 5), expected) << k;
+        ASSERT_EQ(formatSexagesimal(hours, Sexagesimal::HoursAsTime, SignColumn::None, 2, -1, 5), expected) << k;
     }
     for (long k = 0; k < 216000; k += 3) {  // every 0.3' of arc over the circle
         const double degrees = static_cast<double>(k) / 10.0 / 60.0;
