@@ -11,6 +11,7 @@
 #include "batch/batch.h"
 #include "astrometry/edition.h"
 #include "program.h"
+#include "shell/formatting.h"
 #include "shell/install_paths.h"
 #include "shell/menus.h"
 #include "shell/process_setup.h"
@@ -51,20 +52,9 @@ void printUsage(std::FILE* to) {
 
 // Calendar date of a Julian Date at 0h, as "1993 Dec 15.0".
 std::string calendarText(double jd) {
-    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const long z = static_cast<long>(jd + 0.5);
-    const long a = z + 32044;
-    const long b = (4 * a + 3) / 146097;
-    const long c = a - 146097 * b / 4;
-    const long d = (4 * c + 3) / 1461;
-    const long e = c - 1461 * d / 4;
-    const long m = (5 * e + 2) / 153;
-    const long day = e - (153 * m + 2) / 5 + 1;
-    const long month = m + 3 - 12 * (m / 10);
-    const long year = 100 * b + d - 4800 + m / 10;
+    const sx::CalendarDate date = sx::julianToCalendar(jd);
     char text[64];
-    std::snprintf(text, sizeof text, "%4d %s %2d.0", static_cast<int>(year), kMonths[month - 1], static_cast<int>(day));
+    std::snprintf(text, sizeof text, "%4d %s %2d.0", date.year, date.monthName.c_str(), date.day);
     return text;
 }
 
