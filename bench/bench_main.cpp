@@ -65,7 +65,7 @@ void BM_BodyEphemerisEarth(benchmark::State& state) {
     astro::EarthPositionCache cache;
     Quiet quiet;
     Instants instants;
-    for (auto _ : state) benchmark::DoNotOptimize(astro::bodyEphemeris(astro::builtinEdition(), instants.next(), 3, astro::Origin::Barycentric, astro::AccuracyLevel::Full, cache, quiet));
+    for (auto _ : state) benchmark::DoNotOptimize(astro::bodyEphemeris(astro::builtinEdition(), instants.next(), astro::Body::Earth, astro::Origin::Barycentric, astro::AccuracyLevel::Full, cache, quiet));
 }
 
 void BM_Nutation106(benchmark::State& state) {
@@ -110,7 +110,7 @@ void BM_PhysicalJupiter(benchmark::State& state) {
     astro::AstrometryCaches caches;
     Quiet quiet;
     Instants instants;
-    for (auto _ : state) benchmark::DoNotOptimize(physical::computePhysicalEphemeris(instants.next(), 5, astro::AccuracyLevel::Reduced, caches, quiet));
+    for (auto _ : state) benchmark::DoNotOptimize(physical::computePhysicalEphemeris(instants.next(), astro::Body::Jupiter, astro::AccuracyLevel::Reduced, caches, quiet));
 }
 
 // The whole program: start, the menu, F10, as a separate process with piped input.

@@ -40,7 +40,7 @@ SubInterval subInterval(const SeriesSpan& span, double jd) {
 
 }  // namespace
 
-EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, Origin origin, AccuracyLevel accuracyLevel,
+EphemerisResult bodyEphemeris(const Edition& edition, double jd, Body body, Origin origin, AccuracyLevel accuracyLevel,
                               EarthPositionCache& earthCache, MessageSink& messages) {
     EphemerisResult result;
     if (jd < edition.span.firstDate || std::isnan(jd)) {
@@ -55,15 +55,15 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t bo
     }
 
     const double t = (jd - edition.span.middleDate) / edition.span.halfSpan;
-    if (body < 0 || body > 10) body = body::kSun;
-    const data::BodySeries& sun = edition.bodies[body::kSun];
+    if (!isBodyNumber(static_cast<std::int16_t>(body))) body = Body::Sun;
+    const data::BodySeries& sun = edition.bodies[indexOf(Body::Sun)];
 
     if (body == body::kSun) {
         if (origin != Origin::Heliocentric) result.position = evaluate(sun, 0, termCount(sun, accuracyLevel), t);
         return result;
     }
 
-    const data::BodySeries& earth = edition.bodies[body::kEarth];
+    const data::BodySeries& earth = edition.bodies[indexOf(Body::Earth)];
     const bool earthCached = std::fabs(jd - earthCache.date) < 1e-8 && static_cast<std::int16_t>(accuracyLevel) >= earthCache.level;
     auto earthAt = [&](const SubInterval& s) {
         return evaluate(earth, s.index * static_cast<std::size_t>(earth.fullTerms), termCount(earth, accuracyLevel), s.t);
@@ -83,7 +83,7 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t bo
             result.velocity = evaluate(velocity, 0, termCount(velocity, accuracyLevel), t);
         }
     } else if (body == body::kMoon) {
-        const data::BodySeries& moon = edition.bodies[body::kMoon];
+        const data::BodySeries& moon = edition.bodies[indexOf(Body::Moon)];
         const SubInterval s = subInterval(edition.span, jd);
         const Vector3 geocentric =
             evaluate(moon, s.index * static_cast<std::size_t>(moon.fullTerms), termCount(moon, accuracyLevel), s.t);
@@ -91,7 +91,7 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t bo
         const Vector3 e = earthCached ? earthCache.position : earthAt(s);
         result.position = Vector3{geocentric.x + e.x, geocentric.y + e.y, geocentric.z + e.z};
     } else {
-        const data::BodySeries& planet = edition.bodies[static_cast<std::size_t>(body)];
+        const data::BodySeries& planet = edition.bodies[indexOf(body)];
         result.position = evaluate(planet, 0, termCount(planet, accuracyLevel), t);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "astrometry/chebyshev.h"
@@ -10,19 +11,25 @@
 
 namespace sx::astro {
 
-// Body numbers.
+// The bodies of the stored series, by their numbers.
+enum class Body : std::int16_t { Sun, Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Moon };
+
+// The body of a number 0..10 (the object codes of the places); others are not bodies.
+constexpr bool isBodyNumber(std::int16_t n) { return n >= 0 && n <= 10; }
+constexpr std::size_t indexOf(Body b) { return static_cast<std::size_t>(b); }
+
 namespace body {
-constexpr std::int16_t kSun = 0;
-constexpr std::int16_t kMercury = 1;
-constexpr std::int16_t kVenus = 2;
-constexpr std::int16_t kEarth = 3;
-constexpr std::int16_t kMars = 4;
-constexpr std::int16_t kJupiter = 5;
-constexpr std::int16_t kSaturn = 6;
-constexpr std::int16_t kUranus = 7;
-constexpr std::int16_t kNeptune = 8;
-constexpr std::int16_t kPluto = 9;
-constexpr std::int16_t kMoon = 10;
+constexpr Body kSun = Body::Sun;
+constexpr Body kMercury = Body::Mercury;
+constexpr Body kVenus = Body::Venus;
+constexpr Body kEarth = Body::Earth;
+constexpr Body kMars = Body::Mars;
+constexpr Body kJupiter = Body::Jupiter;
+constexpr Body kSaturn = Body::Saturn;
+constexpr Body kUranus = Body::Uranus;
+constexpr Body kNeptune = Body::Neptune;
+constexpr Body kPluto = Body::Pluto;
+constexpr Body kMoon = Body::Moon;
 }  // namespace body
 
 // The last Earth position evaluated, with its date and the accuracy level it was
@@ -43,7 +50,7 @@ struct EphemerisResult {
 // bodyEphemeris — position of a body from the stored series of an edition.
 //   given:    edition        the series and their span
 //             jd             TDB Julian Date, firstDate <= jd <= lastDate of the span
-//             body           body number 0..10 (others are taken as the Sun)
+//             body           the body
 //             origin         barycentric or heliocentric (the Sun's own heliocentric
 //                            position is (0,0,0))
 //             accuracyLevel  Reduced: the reduced term counts
@@ -51,7 +58,7 @@ struct EphemerisResult {
 //             messages       where a refusal is written
 //   returned: position, the Earth's barycentric velocity for body 3, and a status;
 //             a date outside the span gives status 1 or 2, a message, and zero vectors
-EphemerisResult bodyEphemeris(const Edition& edition, double jd, std::int16_t body, Origin origin, AccuracyLevel accuracyLevel,
+EphemerisResult bodyEphemeris(const Edition& edition, double jd, Body body, Origin origin, AccuracyLevel accuracyLevel,
                               EarthPositionCache& earthCache, MessageSink& messages);
 
 }  // namespace sx::astro

@@ -32,8 +32,9 @@ Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t ob
     Place place;
     if (object > 10) return place;
     if (object >= 0) {
-        const GeocentricPlace g = kind <= 1 ? bodyApparentPlace(jd, object, kObserver)
-                                            : bodyAstrometricPlace(jd, object, kObserver);
+        const Body body = static_cast<Body>(object);
+        const GeocentricPlace g = kind <= 1 ? bodyApparentPlace(jd, body, kObserver)
+                                            : bodyAstrometricPlace(jd, body, kObserver);
         place.ra = g.ra;
         place.dec = g.dec;
         place.distance = g.distance;
@@ -42,7 +43,7 @@ Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t ob
             return place;
         }
         const double d = g.distance;
-        const double s1 = kSemidiameter1Au[object];
+        const double s1 = kSemidiameter1Au[indexOf(body)];
         place.parallax = kHorizontalParallax1Au / d;
         place.semidiameter = s1 / d;
         if (level_ == AccuracyLevel::Full && d < kNearBody) {
@@ -67,23 +68,23 @@ Place PlaceComputer::placeOfObject(double jd, std::int16_t kind, std::int16_t ob
     return place;
 }
 
-GeocentricPlace PlaceComputer::bodyApparentPlace(double jd, std::int16_t body, std::int16_t observer) {
+GeocentricPlace PlaceComputer::bodyApparentPlace(double jd, Body body, Body observer) {
     return bodyPlace(jd, body, observer, true);
 }
 
-GeocentricPlace PlaceComputer::bodyAstrometricPlace(double jd, std::int16_t body, std::int16_t observer) {
+GeocentricPlace PlaceComputer::bodyAstrometricPlace(double jd, Body body, Body observer) {
     return bodyPlace(jd, body, observer, false);
 }
 
-GeocentricPlace PlaceComputer::starApparentPlace(double jd, std::int16_t observer, const StarData& star) {
+GeocentricPlace PlaceComputer::starApparentPlace(double jd, Body observer, const StarData& star) {
     return starPlace(jd, observer, star, true);
 }
 
-GeocentricPlace PlaceComputer::starAstrometricPlace(double jd, std::int16_t observer, const StarData& star) {
+GeocentricPlace PlaceComputer::starAstrometricPlace(double jd, Body observer, const StarData& star) {
     return starPlace(jd, observer, star, false);
 }
 
-bool PlaceComputer::observerAt(double tdb, std::int16_t observer, bool apparent, Observer& out) {
+bool PlaceComputer::observerAt(double tdb, Body observer, bool apparent, Observer& out) {
     const EphemerisResult earth = bodyEphemeris(*caches_.edition, tdb, observer, Origin::Barycentric, level_, caches_.earth, messages_);
     if (earth.status != 0) return false;
     out.barycentric = earth.position;
@@ -103,7 +104,7 @@ Vector3 PlaceComputer::toApparent(const Vector3& geocentric, const Observer& ear
     return nutateVector(date, v, level_, caches_.rotations.nutation);
 }
 
-GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent) {
+GeocentricPlace PlaceComputer::bodyPlace(double jd, Body body, Body observer, bool apparent) {
     const GeocentricPlace none{0.0, 0.0, 0.0, 1};
     const double tdb = jd + tdbMinusTdt(jd).difference / kSecondsPerDay;
     Observer earth;
@@ -135,7 +136,7 @@ GeocentricPlace PlaceComputer::bodyPlace(double jd, std::int16_t body, std::int1
     return place;
 }
 
-GeocentricPlace PlaceComputer::starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent) {
+GeocentricPlace PlaceComputer::starPlace(double jd, Body observer, const StarData& star, bool apparent) {
     // The star's instant is the TDT date itself, for the Earth and for the space motion.
     Observer earth;
     if (!observerAt(jd, observer, apparent, earth)) return GeocentricPlace{0.0, 0.0, 0.0, 1};

@@ -53,7 +53,7 @@ struct GeocentricPlace {
 class PlaceComputer {
 public:
     // The observer of every place: the centre of the Earth.
-    static constexpr std::int16_t kObserver = 3;
+    static constexpr Body kObserver = Body::Earth;
 
     PlaceComputer(AccuracyLevel accuracyLevel, AstrometryCaches& caches, MessageSink& messages)
         : level_(accuracyLevel), caches_(caches), messages_(messages) {}
@@ -67,10 +67,10 @@ public:
     //             parallax and semidiameter in the exact arcsine form
     Place placeOfObject(double jd, std::int16_t kind, std::int16_t object, const StarData& star = {});
 
-    GeocentricPlace bodyApparentPlace(double jd, std::int16_t body, std::int16_t observer);
-    GeocentricPlace bodyAstrometricPlace(double jd, std::int16_t body, std::int16_t observer);
-    GeocentricPlace starApparentPlace(double jd, std::int16_t observer, const StarData& star);
-    GeocentricPlace starAstrometricPlace(double jd, std::int16_t observer, const StarData& star);
+    GeocentricPlace bodyApparentPlace(double jd, Body body, Body observer);
+    GeocentricPlace bodyAstrometricPlace(double jd, Body body, Body observer);
+    GeocentricPlace starApparentPlace(double jd, Body observer, const StarData& star);
+    GeocentricPlace starAstrometricPlace(double jd, Body observer, const StarData& star);
 
 private:
     // The Earth's barycentric position and velocity, and (for apparent places at full
@@ -78,12 +78,12 @@ private:
     struct Observer {
         Vector3 barycentric, velocity, heliocentric;
     };
-    bool observerAt(double tdb, std::int16_t observer, bool apparent, Observer& out);
+    bool observerAt(double tdb, Body observer, bool apparent, Observer& out);
     // Deflection, aberration, precession and nutation of a geocentric vector.
     Vector3 toApparent(const Vector3& geocentric, const Observer& earth, double lightTime, double date);
 
-    GeocentricPlace bodyPlace(double jd, std::int16_t body, std::int16_t observer, bool apparent);
-    GeocentricPlace starPlace(double jd, std::int16_t observer, const StarData& star, bool apparent);
+    GeocentricPlace bodyPlace(double jd, Body body, Body observer, bool apparent);
+    GeocentricPlace starPlace(double jd, Body observer, const StarData& star, bool apparent);
 
     AccuracyLevel level_;
     AstrometryCaches& caches_;

@@ -12,7 +12,7 @@ ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window) {
         ref.slot = -match.objectCode;
         ref.star = starDataOf(window.slot(ref.slot));
     } else {
-        ref.body = match.objectCode;
+        ref.body = static_cast<astro::Body>(match.objectCode);
     }
     return ref;
 }

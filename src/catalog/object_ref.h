@@ -19,15 +19,15 @@ struct ObjectRef {
     enum class Kind { Body, Star, NavigationList };
 
     Kind kind = Kind::Body;
-    std::int16_t body = 0;                   // Kind::Body: the body number 0..10
+    astro::Body body = astro::Body::Sun;     // Kind::Body
     int slot = 0;                            // Kind::Star: the slot 1..200 of the star window
     astro::StarData star;                    // Kind::Star: the star's catalogue values
     std::string name = std::string(8, ' ');  // the stored name that matched, 8 characters
 
-    bool isBody(std::int16_t b) const { return kind == Kind::Body && body == b; }
+    bool isBody(astro::Body b) const { return kind == Kind::Body && body == b; }
     bool isStar() const { return kind == Kind::Star; }
     // The object argument of the place computation: the body number, or minus the slot.
-    std::int16_t placeCode() const { return isStar() ? static_cast<std::int16_t>(-slot) : body; }
+    std::int16_t placeCode() const { return isStar() ? static_cast<std::int16_t>(-slot) : static_cast<std::int16_t>(body); }
 };
 
 // The object of a match that was found (not kNotFound).

@@ -17,12 +17,12 @@ using astro::dot;
 
 }  // namespace
 
-RotationElements rotationElements(double jd, std::int16_t body) {
+RotationElements rotationElements(double jd, astro::Body body) {
     const double d = jd - C::kJ2000;
     const double t = d / C::kDaysPerCentury;
     RotationElements e;
-    if (body >= 1 && body <= 9 && body != 3) {
-        const data::RotationTable& r = data::kRotationTables[static_cast<std::size_t>(body)];
+    if (body != astro::Body::Sun && body != astro::Body::Earth && body != astro::Body::Moon) {
+        const data::RotationTable& r = data::kRotationTables[astro::indexOf(body)];
         e = {r.equatorialRadius, 0, r.flattening, r.alpha0 + r.alpha1 * t, r.delta0 + r.delta1 * t, r.w0 + r.w1 * d,
              r.sense};
     } else {  // the Moon: its pole and meridian with the periodic terms of E1..E5
@@ -46,21 +46,21 @@ RotationElements rotationElements(double jd, std::int16_t body) {
     return e;
 }
 
-Brightness visualMagnitude(std::int16_t body, double r, double delta, double phaseAngle, double semidiameter,
+Brightness visualMagnitude(astro::Body body, double r, double delta, double phaseAngle, double semidiameter,
                            double polarSemidiameter, double illuminatedFraction, double subEarthLatitude) {
     Brightness b;
-    if (body == 10) {
+    if (body == astro::Body::Moon) {
         b.magnitude = 100000000.0;
         b.surfaceBrightness = 100000000.0;
         return b;
     }
-    const data::MagnitudeTable& law = data::kMagnitudeTables[body >= 1 && body <= 9 ? static_cast<std::size_t>(body) : 9];
+    const data::MagnitudeTable& law = data::kMagnitudeTables[body == astro::Body::Sun ? 9 : astro::indexOf(body)];
     const double i = phaseAngle;
     const double x = i / 100.0;
     const double phase = law.polynomial ? law.c1 * x + law.c2 * x * x + law.c3 * x * x * x : law.c1 * i;
     double v = law.v0 + 5.0 * std::log10(r * delta) + phase;
     b.surfaceBrightness = v + 2.5 * std::log10(C::kPi * semidiameter * polarSemidiameter * illuminatedFraction);
-    if (body == 6) {
+    if (body == astro::Body::Saturn) {
         // The rings: their opening is Saturn's planetocentric latitude of the Earth.
         const double opening =
             std::atan(0.79634045811681 * std::tan(std::fabs(subEarthLatitude) * C::kRadiansPerDegree));
@@ -106,10 +106,10 @@ SkyPlaneFrame::Projection SkyPlaneFrame::position(double distance, const Vector3
     return p;
 }
 
-PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::AccuracyLevel accuracyLevel,
+PhysicalEphemeris computePhysicalEphemeris(double jd, astro::Body body, astro::AccuracyLevel accuracyLevel,
                                            astro::AstrometryCaches& caches, astro::MessageSink& messages) {
     PhysicalEphemeris out;
-    auto heliocentric = [&](double when, std::int16_t which) {
+    auto heliocentric = [&](double when, astro::Body which) {
         return astro::bodyEphemeris(*caches.edition, when, which, astro::Origin::Heliocentric, accuracyLevel, caches.earth, messages);
     };
     auto toDate = [&](const Vector3& v) {
@@ -118,7 +118,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     };
 
     // Geometric positions, a first light time, and both again at the retarded instant.
-    const astro::EphemerisResult earthNow = heliocentric(jd, 3);
+    const astro::EphemerisResult earthNow = heliocentric(jd, astro::Body::Earth);
     const astro::EphemerisResult bodyNow = heliocentric(jd, body);
     if (bodyNow.status != 0) {
         out.status = bodyNow.status;
@@ -128,7 +128,7 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::
     Vector3 p = bodyNow.position;
     const double tau0 = astro::length((p - e)) * C::kKmPerAu / C::kLightKmPerSecond / C::kSecondsPerMinute;
     const double t1 = jd - tau0 / C::kMinutesPerDay;
-    const astro::EphemerisResult earthThen = heliocentric(t1, 3);
+    const astro::EphemerisResult earthThen = heliocentric(t1, astro::Body::Earth);
     const astro::EphemerisResult bodyThen = heliocentric(t1, body);
     if (earthThen.status == 0) e = earthThen.position;
     if (bodyThen.status == 0) p = bodyThen.position;

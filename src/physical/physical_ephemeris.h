@@ -59,8 +59,8 @@ struct RotationElements {
 // meridians of the IAU/IAG working group on cartographic coordinates and rotational
 // elements (Davies et al., Celestial Mechanics 39, 103, 1986; 1989 revision), the Moon's
 // pole and meridian from its five periodic arguments E1..E5.
-//   given:    jd (days), body 1, 2, 4..10
-RotationElements rotationElements(double jd, std::int16_t body);
+//   given:    jd (days), a body other than the Sun and the Earth
+RotationElements rotationElements(double jd, astro::Body body);
 
 struct Brightness {
     double magnitude = 0.0;
@@ -71,7 +71,7 @@ struct Brightness {
 // lit disk; for Saturn the ring term from the ring opening (after the surface brightness).
 //   given:    body; r, delta (AU); phase angle (degrees); equatorial and polar
 //             semidiameters (arcseconds); illuminated fraction; sub-Earth latitude (degrees)
-Brightness visualMagnitude(std::int16_t body, double r, double delta, double phaseAngle, double semidiameter,
+Brightness visualMagnitude(astro::Body body, double r, double delta, double phaseAngle, double semidiameter,
                            double polarSemidiameter, double illuminatedFraction, double subEarthLatitude);
 
 struct Planetographic {
@@ -108,7 +108,7 @@ private:
 //   given:    jd (the instant as the reports tabulate it, handed to the series unchanged),
 //             body 1, 2, 4..10; the accuracy level of the running report; the caches and
 //             the message sink of the series
-PhysicalEphemeris computePhysicalEphemeris(double jd, std::int16_t body, astro::AccuracyLevel accuracyLevel,
+PhysicalEphemeris computePhysicalEphemeris(double jd, astro::Body body, astro::AccuracyLevel accuracyLevel,
                                            astro::AstrometryCaches& caches, astro::MessageSink& messages);
 
 }  // namespace sx::physical

@@ -295,7 +295,7 @@ TEST(Edition, BarycentricPositionsAgreeWithDe405ToThePrintedDigits) {
         ASSERT_NE(edition, nullptr) << b.tdb;
         EarthPositionCache cache;
         test::RecordedMessages messages;
-        const EphemerisResult r = bodyEphemeris(*edition, b.tdb, static_cast<std::int16_t>(b.body), Origin::Barycentric,
+        const EphemerisResult r = bodyEphemeris(*edition, b.tdb, static_cast<Body>(b.body), Origin::Barycentric,
                                                   AccuracyLevel::Full, cache, messages);
         ASSERT_EQ(r.status, 0);
         // The Barycentric report prints 1e-7 AU; the fit stays below a tenth of it.
@@ -310,9 +310,9 @@ TEST(Edition, DatesOutsideAnEditionsSpanAreRefused) {
     ASSERT_TRUE(load.edition);
     EarthPositionCache cache;
     test::RecordedMessages messages;
-    EXPECT_EQ(bodyEphemeris(*load.edition, 2461389.5 - 1e-6, 4, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 1);
-    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5 + 1e-6, 4, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 2);
-    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5, 4, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 0);
+    EXPECT_EQ(bodyEphemeris(*load.edition, 2461389.5 - 1e-6, Body::Mars, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 1);
+    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5 + 1e-6, Body::Mars, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 2);
+    EXPECT_EQ(bodyEphemeris(*load.edition, 2461789.5, Body::Mars, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 0);
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{" Julian Date before first allowed date.", " Julian Date after last allowed date."}));
 }

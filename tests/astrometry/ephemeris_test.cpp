@@ -19,7 +19,7 @@ using test::RecordedMessages;
 struct Ephemeris {
     EarthPositionCache cache;
     RecordedMessages messages;
-    EphemerisResult at(double jd, std::int16_t body, Origin origin = Origin::Barycentric,
+    EphemerisResult at(double jd, Body body, Origin origin = Origin::Barycentric,
                        AccuracyLevel level = AccuracyLevel::Full) {
         return bodyEphemeris(builtinEdition(), jd, body, origin, level, cache, messages);
     }
@@ -49,7 +49,7 @@ TEST(Chebyshev, ClenshawSumsTheSeriesWithTheFirstCoefficientHalved) {
 }
 
 TEST(Chebyshev, TheThreeSeriesSideBySideGiveTheSameBits) {
-    const auto& moon = data::kBodySeries[body::kMoon];
+    const auto& moon = data::kBodySeries[indexOf(Body::Moon)];
     for (const double t : {-1.0, -0.3127, 0.0, 0.77, 1.0}) {
         for (const int count : {80, 50, 4}) {
             double v[3];
@@ -98,7 +98,7 @@ TEST(BodyEphemeris, OriginsOfTheSunAndTheEarthVelocity) {
     expectEqual(sunHelio.position, {0.0, 0.0, 0.0}, "the Sun seen from the Sun");
     // Any other origin leaves the Sun barycentric.
     // Out-of-range body numbers are the Sun.
-    expectEqual(e.at(jd, 11).position, e.at(jd, body::kSun).position, "body 11");
+    expectEqual(e.at(jd, static_cast<Body>(11)).position, e.at(jd, body::kSun).position, "body 11");
 
     const EphemerisResult bary = e.at(jd, body::kEarth, Origin::Barycentric);
     EXPECT_GT(std::fabs(bary.velocity.x) + std::fabs(bary.velocity.y), 0.01);
@@ -149,8 +149,8 @@ TEST(BodyEphemeris, TheEarthCacheServesOnlyAsAccurateRequests) {
 }
 
 TEST(BodyEphemeris, SubIntervalBoundariesAndTheLastDate) {
-    const auto& earth = data::kBodySeries[body::kEarth];
-    const auto& moon = data::kBodySeries[body::kMoon];
+    const auto& earth = data::kBodySeries[indexOf(Body::Earth)];
+    const auto& moon = data::kBodySeries[indexOf(Body::Moon)];
     Ephemeris e;
     for (int k = 1; k <= 4; ++k) {
         const double boundary = kSeriesSpan.firstDate + 80.0 * k;
@@ -175,7 +175,8 @@ TEST(BodyEphemeris, SubIntervalBoundariesAndTheLastDate) {
 
 TEST(BodyEphemeris, ReducedAccuracyIsCloseToFull) {
     Ephemeris e;
-    for (std::int16_t b = 0; b <= 10; ++b) {
+    for (std::int16_t n = 0; n <= 10; ++n) {
+        const Body b = static_cast<Body>(n);
         const Vector3 full = e.at(2449500.3, b, Origin::Barycentric, AccuracyLevel::Full).position;
         e.cache = EarthPositionCache{};
         const Vector3 reduced = e.at(2449500.3, b, Origin::Barycentric, AccuracyLevel::Reduced).position;

@@ -15,23 +15,23 @@ namespace {
 
 using test::RecordedMessages;
 
-PhysicalEphemeris compute(double jd, std::int16_t body, astro::AccuracyLevel level = astro::AccuracyLevel::Reduced) {
+PhysicalEphemeris compute(double jd, astro::Body body, astro::AccuracyLevel level = astro::AccuracyLevel::Reduced) {
     astro::AstrometryCaches caches;
     RecordedMessages messages;
     return computePhysicalEphemeris(jd, body, level, caches, messages);
 }
 
 TEST(VisualMagnitude, WorkedValues) {
-    const Brightness jupiter = visualMagnitude(5, 5.2, 4.2, 10.0, 23.5, 22.0, 0.99, 0.0);
+    const Brightness jupiter = visualMagnitude(astro::Body::Jupiter, 5.2, 4.2, 10.0, 23.5, 22.0, 0.99, 0.0);
     EXPECT_NEAR(jupiter.magnitude, -2.654, 0.0005);
     EXPECT_NEAR(jupiter.surfaceBrightness, 5.362, 0.0005);
-    const Brightness saturn = visualMagnitude(6, 9.5, 8.6, 5.0, 8.5, 7.6, 1.0, -10.0);
+    const Brightness saturn = visualMagnitude(astro::Body::Saturn, 9.5, 8.6, 5.0, 8.5, 7.6, 1.0, -10.0);
     EXPECT_NEAR(saturn.magnitude, 0.559, 0.0005);          // with the rings
     EXPECT_NEAR(saturn.surfaceBrightness, 6.665, 0.0005);  // without them
-    const Brightness mercury = visualMagnitude(1, 0.4, 1.0, 100.0, 3.0, 3.0, 0.5, 0.0);
+    const Brightness mercury = visualMagnitude(astro::Body::Mercury, 0.4, 1.0, 100.0, 3.0, 3.0, 0.5, 0.0);
     EXPECT_NEAR(mercury.magnitude, 0.660, 0.0005);
     EXPECT_NEAR(mercury.surfaceBrightness, 3.536, 0.0005);
-    const Brightness moon = visualMagnitude(10, 1.0, 0.0026, 40.0, 900.0, 900.0, 0.9, 0.0);
+    const Brightness moon = visualMagnitude(astro::Body::Moon, 1.0, 0.0026, 40.0, 900.0, 900.0, 0.9, 0.0);
     EXPECT_EQ(moon.magnitude, 100000000.0);
     EXPECT_EQ(moon.surfaceBrightness, 100000000.0);
 }
@@ -91,7 +91,7 @@ TEST(PhysicalEphemeris, TheDiskAgreesWithDe200) {
 
         // At the reports' reduced accuracy: well inside the printed 0.1 degree, 0.001 and
         // 0.01" (a hundredth of the Moon's 1900").
-        const PhysicalEphemeris e = compute(2449353.5, b.number);
+        const PhysicalEphemeris e = compute(2449353.5, static_cast<astro::Body>(b.number));
         EXPECT_EQ(e.status, 0);
         EXPECT_NEAR(e.phaseAngle, phase, 0.01) << b.name;
         EXPECT_NEAR(e.illuminatedFraction, fraction, 0.0001) << b.name;
@@ -101,27 +101,27 @@ TEST(PhysicalEphemeris, TheDiskAgreesWithDe200) {
 }
 
 TEST(PhysicalEphemeris, MoonAndPoleAndLongitudeConventions) {
-    const PhysicalEphemeris moon = compute(2449353.5, 10);
+    const PhysicalEphemeris moon = compute(2449353.5, astro::Body::Moon);
     EXPECT_EQ(moon.magnitude, 100000000.0);
     EXPECT_EQ(moon.surfaceBrightness, 100000000.0);
     EXPECT_NEAR(moon.equatorialDiameter, moon.polarDiameter, 1e-9);  // flattening 0
 
     // Mars seen from the south of its equator: its north pole is on the far side.
-    const PhysicalEphemeris mars = compute(2449353.5, 4);
+    const PhysicalEphemeris mars = compute(2449353.5, astro::Body::Mars);
     EXPECT_LT(mars.subEarthLatitude, 0.0);
     EXPECT_LT(mars.northPoleDistance, 0.0);
     EXPECT_GE(mars.subEarthLongitude, 0.0);
     EXPECT_LE(mars.subEarthLongitude, 360.0);
 
     // Saturn's ring term makes it brighter than the bare disk law.
-    const PhysicalEphemeris saturn = compute(2449353.5, 6);
+    const PhysicalEphemeris saturn = compute(2449353.5, astro::Body::Saturn);
     EXPECT_LT(saturn.magnitude, saturn.surfaceBrightness);
 
     // Venus counts longitude eastward (retrograde), Jupiter westward.
-    const RotationElements venus = rotationElements(2449353.5, 2);
+    const RotationElements venus = rotationElements(2449353.5, astro::Body::Venus);
     EXPECT_EQ(venus.rotationSense, -1.0);
-    EXPECT_EQ(rotationElements(2449353.5, 5).rotationSense, 1.0);
-    EXPECT_EQ(rotationElements(2449353.5, 8).poleRightAscension, 295.3348);
+    EXPECT_EQ(rotationElements(2449353.5, astro::Body::Jupiter).rotationSense, 1.0);
+    EXPECT_EQ(rotationElements(2449353.5, astro::Body::Neptune).poleRightAscension, 295.3348);
 }
 
 // The planets turn at their measured sidereal rates: the prime meridians advance by
@@ -133,14 +133,14 @@ TEST(PhysicalEphemeris, MoonAndPoleAndLongitudeConventions) {
 // years.
 TEST(RotationElements, PrimeMeridiansTurnAtTheMeasuredRates) {
     struct Case {
-        std::int16_t body;
+        astro::Body body;
         double degreesPerDay;
         double tolerance;
         const char* name;
     };
     const Case cases[] = {
-        {4, 350.89198226, 2e-6, "Mars"},
-        {5, 870.536, 1e-5, "Jupiter"},
+        {astro::Body::Mars, 350.89198226, 2e-6, "Mars"},
+        {astro::Body::Jupiter, 870.536, 1e-5, "Jupiter"},
     };
     const double jd = 2449353.5;
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(DailyConfiguration, BodiesNearTheSunAreNorthOrSouthWithinTenDegrees) {
     std::vector<ObjectRef> bodies;
     for (const std::int16_t b : {0, 10, 1, 2, 4, 5, 6, 7, 8}) {
         ObjectRef r;
-        r.body = b;
+        r.body = static_cast<astro::Body>(b);
         r.name = std::to_string(b);
         bodies.push_back(r);
     }
@@ -180,12 +180,12 @@ TEST(DailyConfiguration, BodiesNearTheSunAreNorthOrSouthWithinTenDegrees) {
 TEST(PhysicalEphemeris, OutsideTheSpan) {
     astro::AstrometryCaches caches;
     RecordedMessages messages;
-    const PhysicalEphemeris after = computePhysicalEphemeris(2449800.5, 5, astro::AccuracyLevel::Reduced, caches, messages);
+    const PhysicalEphemeris after = computePhysicalEphemeris(2449800.5, astro::Body::Jupiter, astro::AccuracyLevel::Reduced, caches, messages);
     EXPECT_EQ(after.status, 2);
     EXPECT_EQ(after.equatorialDiameter, 0.0);
     // Within the light time of the first date the retarded instant falls outside: the
     // computation completes on the positions at the instant, with a nonzero status.
-    const PhysicalEphemeris early = computePhysicalEphemeris(2449336.5 + 0.01, 5, astro::AccuracyLevel::Reduced, caches, messages);
+    const PhysicalEphemeris early = computePhysicalEphemeris(2449336.5 + 0.01, astro::Body::Jupiter, astro::AccuracyLevel::Reduced, caches, messages);
     EXPECT_EQ(early.status, 1);
     EXPECT_GT(early.equatorialDiameter, 30.0);
 }

@@ -66,7 +66,7 @@ TEST(Navigation, TheMoonsSemidiameterIsTopocentric) {
 
         astro::RecordedMessages messages;
         const astro::Place p = astro::PlaceComputer(kNavigationAccuracy, caches, messages)
-                                   .placeOfObject(caches.edition->tdtOfUt(ut), astro::kApparentPlace, astro::body::kMoon);
+                                   .placeOfObject(caches.edition->tdtOfUt(ut), astro::kApparentPlace, moon.placeCode());
         const double d = 1.0 / std::sin(p.parallax / 3600.0 * kDeg);
         const double topocentric = std::sqrt(d * d + 1.0 - 2.0 * d * std::sin(row.hc * kDeg));
         const double expected = p.semidiameter / 60.0 * d / topocentric;  // minutes of arc
