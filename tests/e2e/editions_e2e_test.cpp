@@ -180,7 +180,7 @@ double degreesOf(const std::string& field) {
     return sign * (degrees + minutes / 60.0);
 }
 
-// GHA and declination of the Navigation report against an apparent place formed
+// GHA and declination of the Navigation report (its list, ALL) against an apparent place formed
 // independently from DE405's own vectors (tests/astrometry/independent_place.h) at the
 // report's TDT instant, UT + the edition's delta T, with the Greenwich apparent sidereal
 // time of the UT instant.
@@ -206,7 +206,11 @@ TEST(EditionsE2E, NavigationAgreesWithAnIndependentPlaceAtTheEditionsDeltaT) {
         char date[32];
         std::snprintf(date, sizeof date, "%.9f", ut);
         TempDirectory dir;
-        const ProgramRun run = runProgram(key::F1 + key::F1 + date + "\n" + key::F7 + key::F7 + c.name + "\n\n" + key::F10,
+        // Bodies above the horizon from the list (ALL), where they stand with the stars;
+        // the others asked for by name, which always gives their line.
+        const bool inList = c.year == 2027 && std::string(c.name) != "VENUS";
+        const ProgramRun run = runProgram(key::F1 + key::F1 + date + "\n" + key::F7 + key::F7 +
+                                              (inList ? std::string("ALL") : std::string(c.name)) + "\n\n" + key::F10,
                                           dir.path(), "C", {"--year", std::to_string(c.year)});
         std::string row;
         std::istringstream lines(run.screen);
