@@ -612,6 +612,18 @@ int runReport(Run& run) {
     return 2;
 }
 
+// The messages a quiet screen collected, shown on the run's screen (standard error) line
+// by line.
+void relay(Almanac& almanac, const std::string& collected) {
+    std::size_t start = 0;
+    while (start < collected.size()) {
+        std::size_t end = collected.find('\n', start);
+        if (end == std::string::npos) end = collected.size();
+        if (end > start) almanac.screen.show(Line().x(1).a(std::string_view(collected).substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
 // The initial values: the settings file of the current directory when there is one, the
 // edition's defaults otherwise, then the options.
 void applyInitialValues(Almanac& almanac, const Options& o) {
@@ -619,7 +631,7 @@ void applyInitialValues(Almanac& almanac, const Options& o) {
     Screen screen(quiet);
     loadSettingsFile(screen, almanac.program);
     screen.endLine();
-    if (!quiet.output().empty()) almanac.screen.show(std::string_view(quiet.output()).substr(0, quiet.output().size() - 1));
+    relay(almanac, quiet.output());
     ProgramState& p = almanac.program;
     if (o.start) p.startDate = *o.start;
     if (o.interval) p.interval = *o.interval;
@@ -640,7 +652,7 @@ bool selectCatalog(Almanac& almanac, const std::string& value) {
     const CatalogueSelection selection = selectCatalogue(screen, almanac.starWindow, almanac.catalogueFile, typed);
     screen.endLine();
     if (selection.loaded) return true;
-    almanac.screen.show(std::string_view(quiet.output()).substr(0, quiet.output().size() - 1));
+    relay(almanac, quiet.output());
     return false;
 }
 

@@ -119,6 +119,8 @@ TEST(BatchE2E, ExitStatusesAndMessages) {
         {{"positions", "--object", "XYZZY"}, 1, "Name not found: XYZZY"},
         {{"navigation", "--object", "EARTH"}, 1, "Impossible coordinate request"},
         {{"positions", "--object", "MARS", "--start", "950117.0"}, 1, "Julian Date after last allowed date."},
+        {{"positions", "--object", "M31", "--catalog", "NOPE.CAT"}, 1, "Error opening catalog file: NOPE.CAT"},
+        {{"positions", "--object", "M31", "--catalog", "4", "--lines", "1"}, 0, ""},
         {{"sidereal", "--lines", "2"}, 0, ""},
     };
     for (const Case& c : cases) {
