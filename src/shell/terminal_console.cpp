@@ -275,7 +275,10 @@ std::string TerminalConsole::readAnswer(std::size_t maxLength, bool* tooLong) {
         // and arrow keys are dropped instead of echoed into the answer.
         how.terminal = true;
         how.escapeTimeoutMs = kEscapeTimeoutMs;
-        how.echo = [this](std::string_view text) { writeAll(STDOUT_FILENO, text.data(), text.size()); };
+        // The echo goes to the terminal the keys come from, also when the screen's text
+        // is sent elsewhere (a file).
+        const int echoFd = outputIsTerminal_ ? STDOUT_FILENO : STDIN_FILENO;
+        how.echo = [echoFd](std::string_view text) { writeAll(echoFd, text.data(), text.size()); };
         enterKeyMode();
     }
     bool more = false;
