@@ -477,137 +477,170 @@ int refuse(Almanac& almanac, std::string_view message) {
     return 1;
 }
 
-int runReport(Run& run) {
+int runPositions(Run& run) {
     Almanac& almanac = run.almanac;
     const Options& o = run.options;
     const bool csv = o.format == Format::Csv;
-    switch (o.report) {
-        case Report::Positions: {
-            PositionsRequest request;
-            const std::string kind = o.kind.value_or("apparent");
-            request.kind = kind == "astrometric"    ? PositionKind::Astrometric
-                           : kind == "heliocentric" ? PositionKind::Heliocentric
-                           : kind == "barycentric"  ? PositionKind::Barycentric
-                                                    : PositionKind::Apparent;
-            const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
-            if (!object) return 1;
-            if (const char* refusal = positionRefusal(request.kind, *object)) return refuse(almanac, refusal);
-            request.object = *object;
-            request.start = almanac.startJulianDate();
-            request.step = almanac.intervalDays();
-            request.lines = almanac.program.lineCount;
-            const PositionsTable table = computePositions(request, almanac.caches);
-            if (csv) {
-                run.csv = positionsCsv(request, table);
-            } else {
-                printPositions(request, table, run.text);
-            }
-            run.messages(table.messages);
-            return run.status;
-        }
-        case Report::Physical: {
-            const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
-            if (!object) return 1;
-            if (const std::string_view refusal = physicalRefusal(*object); !refusal.empty()) return refuse(almanac, refusal);
-            PhysicalRequest request;
-            request.object = *object;
-            request.start = almanac.startJulianDate();
-            request.step = almanac.intervalDays();
-            request.lines = almanac.program.lineCount;
-            request.table = o.kind.value_or("rotation") == "illumination"
-                                ? (object->isBody(astro::body::kMoon) ? PhysicalTable::MoonIllumination
-                                                                      : PhysicalTable::PlanetIllumination)
-                                : PhysicalTable::Rotation;
-            const PhysicalRows rows = computePhysicalRows(request, almanac.caches);
-            if (csv) {
-                run.csv = physicalCsv(request, rows);
-            } else {
-                printPhysicalRows(request, rows, run.text);
-            }
-            run.messages(rows.messages);
-            return run.status;
-        }
-        case Report::Sidereal: {
-            SiderealRequest request;
-            request.start = almanac.startJulianDate();
-            request.step = almanac.intervalDays();
-            request.lines = almanac.program.lineCount;
-            request.longitude = wrapLongitude(almanac.program.longitude);
-            const std::vector<SiderealRow> rows = computeSiderealTimes(request);
-            if (csv) {
-                run.csv = siderealCsv(rows);
-            } else {
-                printSiderealTimes(request, rows, run.text);
-            }
-            return 0;
-        }
-        case Report::RiseSet: {
-            const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
-            if (!object) return 1;
-            if (object->isBody(astro::body::kEarth)) return refuse(almanac, "Impossible coordinate request: the Earth.");
-            if (o.twilight && !object->isBody(astro::body::kSun)) throw UsageError{"--twilight is for the Sun"};
-            RiseSetRequest request;
-            request.object = *object;
-            request.start = almanac.startJulianDate();
-            double oneDay = 1.0;
-            request.oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);
-            request.latitude = almanac.program.latitude;
-            request.longitude = wrapLongitude(almanac.program.longitude);
-            request.timeZone = almanac.program.timeZone;
-            request.lines = almanac.program.lineCount;
-            const RiseSetTable table = computeRiseSet(request, almanac.caches);
-            if (csv) {
-                run.csv = o.twilight ? twilightCsv(request, table) : riseSetCsv(request, table);
-            } else {
-                printRiseSet(request, table, run.text);
-                if (o.twilight && !table.ended) printTwilight(request, table, run.text);
-            }
-            if (table.transitNotFound) {
-                almanac.screen.show(" The transit could not be found; the table ends here.");
-                run.status = 1;
-            }
-            run.messages(table.messages);
-            if (table.limited) almanac.screen.show(" The table is limited to 400 lines.");
-            return run.status;
-        }
-        case Report::Navigation: {
-            ObjectRef object;
-            if (*o.object == "ALL" || *o.object == "all") {
-                object.kind = ObjectRef::Kind::NavigationList;
-                if (almanac.starWindow.catalogNumber != 1) return refuse(almanac, "'ALL' option requires Catalog 1.");
-            } else {
-                const std::optional<ObjectRef> found = objectOf(almanac, *o.object);
-                if (!found) return 1;
-                if (found->isBody(astro::body::kEarth)) return refuse(almanac, "Impossible coordinate request: the Earth.");
-                object = *found;
-            }
-            NavigationRequest request;
-            request.ut = almanac.startJulianDate();
-            request.longitude = wrapLongitude(almanac.program.longitude);
-            request.latitude = almanac.program.latitude;
-            request.wholeList = object.kind == ObjectRef::Kind::NavigationList;
-            request.objects = navigationObjects(object, almanac.starWindow, almanac.catalogueFile, almanac.screen);
-            const NavigationTable table = computeNavigation(request, almanac.caches);
-            if (csv) {
-                run.csv = navigationCsv(request, table);
-            } else {
-                printNavigation(request, table, run.text);
-            }
-            run.messages(table.messages);
-            return run.status;
-        }
-        case Report::Daily: {
-            const double jd = almanac.startJulianDate();
-            const std::vector<ObjectRef> bodies = configurationBodies(almanac.starWindow, almanac.catalogueFile, almanac.screen);
-            const ConfigurationTable table = computeConfiguration(jd, bodies, almanac.caches);
-            if (csv) {
-                run.csv = dailyCsv(jd, table);
-            } else {
-                printConfiguration(jd, table, run.text);
-            }
-            run.messages(table.messages);
-            return run.status;
-        }
+    PositionsRequest request;
+    const std::string kind = o.kind.value_or("apparent");
+    request.kind = kind == "astrometric"    ? PositionKind::Astrometric
+                   : kind == "heliocentric" ? PositionKind::Heliocentric
+                   : kind == "barycentric"  ? PositionKind::Barycentric
+                                            : PositionKind::Apparent;
+    const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
+    if (!object) return 1;
+    if (const char* refusal = positionRefusal(request.kind, *object)) return refuse(almanac, refusal);
+    request.object = *object;
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
+    request.lines = almanac.program.lineCount;
+    const PositionsTable table = computePositions(request, almanac.caches);
+    if (csv) {
+        run.csv = positionsCsv(request, table);
+    } else {
+        printPositions(request, table, run.text);
+    }
+    run.messages(table.messages);
+    return run.status;
+}
+
+int runPhysical(Run& run) {
+    Almanac& almanac = run.almanac;
+    const Options& o = run.options;
+    const bool csv = o.format == Format::Csv;
+    const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
+    if (!object) return 1;
+    if (const std::string_view refusal = physicalRefusal(*object); !refusal.empty()) return refuse(almanac, refusal);
+    PhysicalRequest request;
+    request.object = *object;
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
+    request.lines = almanac.program.lineCount;
+    request.table = o.kind.value_or("rotation") == "illumination"
+                        ? (object->isBody(astro::body::kMoon) ? PhysicalTable::MoonIllumination
+                                                              : PhysicalTable::PlanetIllumination)
+                        : PhysicalTable::Rotation;
+    const PhysicalRows rows = computePhysicalRows(request, almanac.caches);
+    if (csv) {
+        run.csv = physicalCsv(request, rows);
+    } else {
+        printPhysicalRows(request, rows, run.text);
+    }
+    run.messages(rows.messages);
+    return run.status;
+}
+
+int runSidereal(Run& run) {
+    Almanac& almanac = run.almanac;
+    const Options& o = run.options;
+    const bool csv = o.format == Format::Csv;
+    SiderealRequest request;
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
+    request.lines = almanac.program.lineCount;
+    request.longitude = wrapLongitude(almanac.program.longitude);
+    const std::vector<SiderealRow> rows = computeSiderealTimes(request);
+    if (csv) {
+        run.csv = siderealCsv(rows);
+    } else {
+        printSiderealTimes(request, rows, run.text);
+    }
+    return 0;
+}
+
+int runRiseSet(Run& run) {
+    Almanac& almanac = run.almanac;
+    const Options& o = run.options;
+    const bool csv = o.format == Format::Csv;
+    const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
+    if (!object) return 1;
+    if (object->isBody(astro::body::kEarth)) return refuse(almanac, "Impossible coordinate request: the Earth.");
+    if (o.twilight && !object->isBody(astro::body::kSun)) throw UsageError{"--twilight is for the Sun"};
+    RiseSetRequest request;
+    request.object = *object;
+    request.start = almanac.startJulianDate();
+    double oneDay = 1.0;
+    request.oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);
+    request.latitude = almanac.program.latitude;
+    request.longitude = wrapLongitude(almanac.program.longitude);
+    request.timeZone = almanac.program.timeZone;
+    request.lines = almanac.program.lineCount;
+    const RiseSetTable table = computeRiseSet(request, almanac.caches);
+    if (csv) {
+        run.csv = o.twilight ? twilightCsv(request, table) : riseSetCsv(request, table);
+    } else {
+        printRiseSet(request, table, run.text);
+        if (o.twilight && !table.ended) printTwilight(request, table, run.text);
+    }
+    if (table.transitNotFound) {
+        almanac.screen.show(" The transit could not be found; the table ends here.");
+        run.status = 1;
+    }
+    run.messages(table.messages);
+    if (table.limited) almanac.screen.show(" The table is limited to 400 lines.");
+    return run.status;
+}
+
+int runNavigation(Run& run) {
+    Almanac& almanac = run.almanac;
+    const Options& o = run.options;
+    const bool csv = o.format == Format::Csv;
+    ObjectRef object;
+    if (*o.object == "ALL" || *o.object == "all") {
+        object.kind = ObjectRef::Kind::NavigationList;
+        if (almanac.starWindow.catalogNumber != 1) return refuse(almanac, "'ALL' option requires Catalog 1.");
+    } else {
+        const std::optional<ObjectRef> found = objectOf(almanac, *o.object);
+        if (!found) return 1;
+        if (found->isBody(astro::body::kEarth)) return refuse(almanac, "Impossible coordinate request: the Earth.");
+        object = *found;
+    }
+    NavigationRequest request;
+    request.ut = almanac.startJulianDate();
+    request.longitude = wrapLongitude(almanac.program.longitude);
+    request.latitude = almanac.program.latitude;
+    request.wholeList = object.kind == ObjectRef::Kind::NavigationList;
+    request.objects = navigationObjects(object, almanac.starWindow, almanac.catalogueFile, almanac.screen);
+    const NavigationTable table = computeNavigation(request, almanac.caches);
+    if (csv) {
+        run.csv = navigationCsv(request, table);
+    } else {
+        printNavigation(request, table, run.text);
+    }
+    run.messages(table.messages);
+    return run.status;
+}
+
+int runDaily(Run& run) {
+    Almanac& almanac = run.almanac;
+    const Options& o = run.options;
+    const bool csv = o.format == Format::Csv;
+    const double jd = almanac.startJulianDate();
+    const std::vector<ObjectRef> bodies = configurationBodies(almanac.starWindow, almanac.catalogueFile, almanac.screen);
+    const ConfigurationTable table = computeConfiguration(jd, bodies, almanac.caches);
+    if (csv) {
+        run.csv = dailyCsv(jd, table);
+    } else {
+        printConfiguration(jd, table, run.text);
+    }
+    run.messages(table.messages);
+    return run.status;
+}
+
+int runReport(Run& run) {
+    switch (run.options.report) {
+        case Report::Positions:
+            return runPositions(run);
+        case Report::Physical:
+            return runPhysical(run);
+        case Report::Sidereal:
+            return runSidereal(run);
+        case Report::RiseSet:
+            return runRiseSet(run);
+        case Report::Navigation:
+            return runNavigation(run);
+        case Report::Daily:
+            return runDaily(run);
     }
     return 2;
 }
