@@ -41,6 +41,8 @@ TEST(FuzzCorpus, DateAndFormatting) { EXPECT_GT(replay("dateAndFormatting", date
 TEST(FuzzCorpus, CatalogueFile) { EXPECT_GT(replay("catalogueFile", catalogueFile), 0u); }
 TEST(FuzzCorpus, KeyDecoder) { EXPECT_GT(replay("keyDecoder", keyDecoder), 0u); }
 TEST(FuzzCorpus, WholeProgram) { EXPECT_GT(replay("wholeProgram", wholeProgram), 0u); }
+TEST(FuzzCorpus, EditionFile) { EXPECT_GT(replay("editionFile", editionFile), 0u); }
+TEST(FuzzCorpus, CommandLine) { EXPECT_GT(replay("commandLine", commandLine), 0u); }
 
 }  // namespace
 }  // namespace sx::fuzz

@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_targets.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <string>
 
 #include "almanac.h"
+#include "astrometry/edition.h"
+#include "batch/batch.h"
+#include "batch/iso_date.h"
 #include "catalog/change_catalog.h"
 #include "program.h"
 #include "shell/date_entry.h"
@@ -148,6 +152,83 @@ void wholeProgram(const std::uint8_t* data, std::size_t size) {
     MemoryConsole console(std::string(reinterpret_cast<const char*>(data), size));
     Almanac almanac(console);
     runProgram(almanac, "SX.DFT");
+}
+
+void editionFile(const std::uint8_t* data, std::size_t size) {
+    {
+        std::FILE* f = std::fopen("fuzz.sxe", "wb");
+        if (f == nullptr) return;
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    const astro::EditionLoad list = astro::listEditions("fuzz.sxe");
+    (void)list;
+    for (const int year : {1961, 2027}) {
+        const astro::EditionLoad load = astro::loadEdition("fuzz.sxe", year);
+        // An edition that loads is a whole one: every series answers inside its span.
+        if (load.edition) {
+            astro::EarthPositionCache cache;
+            astro::RecordedMessages messages;
+            const astro::EphemerisResult r =
+                astro::bodyEphemeris(*load.edition, load.edition->span.middleDate, astro::Body::Moon,
+                                     astro::Origin::Barycentric, astro::AccuracyLevel::Full, cache, messages);
+            check(r.status == 0, "a loaded edition answers at its middle date");
+        } else {
+            check(!load.error.empty(), "a refused edition says why");
+        }
+    }
+}
+
+void commandLine(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (const auto jd = isoToJulian(text)) check(std::isfinite(*jd), "an ISO date is a finite Julian Date");
+    if (const auto jd = isoToJulian(text)) check(!julianToIso(*jd).empty(), "a read date can be written");
+
+    {
+        MemoryReader in(data, size);
+        const KeyDecoder keys;
+        LineEditing how;
+        how.terminal = (size % 2) == 0;
+        how.utf8 = true;
+        how.escapeTimeoutMs = 10;
+        std::string echoed;
+        how.echo = [&](std::string_view t) { echoed += t; };
+        for (int k = 0; k < 4; ++k) {
+            bool tooLong = false;
+            const auto line = readAnswerLine(in, keys, 16, tooLong, how);
+            if (!line) break;
+            check(line->size() <= 16, "an answer is cut");
+            check(line->find('\x1b') == std::string::npos, "no escape byte in an answer");
+        }
+    }
+
+    // The words of a command line; the output and the messages go nowhere.
+    std::vector<std::string> words(1);
+    for (const char c : text.substr(0, 200)) {
+        if (c == '\0') {
+            words.emplace_back();
+        } else {
+            words.back() += c;
+        }
+    }
+    if (words.empty() || !isBatchReport(words[0])) return;
+    const std::string report = words[0];
+    words.erase(words.begin());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1), savedErr = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const int status = runBatch(report, words, astro::builtinEdition());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(null);
+    check(status >= 0 && status <= 2, "an exit status of the batch interface");
 }
 
 }  // namespace sx::fuzz

@@ -19,6 +19,11 @@ void catalogueFile(const std::uint8_t* data, std::size_t size);
 void keyDecoder(const std::uint8_t* data, std::size_t size);
 // The whole program with the bytes as its input.
 void wholeProgram(const std::uint8_t* data, std::size_t size);
+// An editions file of arbitrary bytes: its listing and the loading of a year.
+void editionFile(const std::uint8_t* data, std::size_t size);
+// The command line of a report (words split at NUL bytes), an ISO date and a typed answer
+// line read as a terminal's.
+void commandLine(const std::uint8_t* data, std::size_t size);
 
 // A fresh working directory for the targets that read and write files.
 void enterScratchDirectory();
