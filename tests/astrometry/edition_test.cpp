@@ -45,7 +45,7 @@ TEST(Edition, TheBuiltInSeriesHaveTheLayoutOfTheEditionsFile) {
 
 TEST(Edition, TheShippedFileHoldsEveryYearButTheBuiltInOne) {
     const EditionLoad list = listEditions(kShipped);
-    ASSERT_EQ(list.error, "");
+    ASSERT_EQ(list.error, "") << kShipped;
     ASSERT_EQ(list.editions.size(), 97u);
     EXPECT_EQ(list.editions.front().year, 1961);
     EXPECT_EQ(list.editions.back().year, 2058);
@@ -60,7 +60,7 @@ TEST(Edition, TheShippedFileHoldsEveryYearButTheBuiltInOne) {
     }
 
     const EditionLoad e2027 = loadEdition(kShipped, 2027);
-    ASSERT_TRUE(e2027.edition) << e2027.error;
+    ASSERT_TRUE(e2027.edition) << kShipped << " " << e2027.error;
     EXPECT_EQ(e2027.edition->year, 2027);
     EXPECT_EQ(e2027.edition->firstYearOfWindow(), 1983);
     EXPECT_EQ(e2027.edition->span.firstDate, 2461389.5);  // 2026 December 15.0
@@ -72,7 +72,7 @@ TEST(Edition, TheShippedFileHoldsEveryYearButTheBuiltInOne) {
 // A damaged file is refused with the reason, never read as positions.
 TEST(Edition, DamagedFilesAreRefusedWithTheReason) {
     const std::vector<char> good = readBytes(kShipped);
-    ASSERT_GT(good.size(), 1000000u);
+    ASSERT_GT(good.size(), 1000000u) << "cannot read " << kShipped;
     const std::size_t directoryEnd = edition_format::kHeaderBytes + 97 * edition_format::kDirectoryEntryBytes;
     struct Case {
         const char* what;
@@ -285,7 +285,7 @@ TEST(Edition, BarycentricPositionsAgreeWithDe405ToThePrintedDigits) {
     std::vector<std::unique_ptr<Edition>> editions;
     for (const int year : {1975, 2024, 2027}) {
         EditionLoad load = loadEdition(kShipped, year);
-        ASSERT_TRUE(load.edition) << load.error;
+        ASSERT_TRUE(load.edition) << kShipped << " " << load.error;
         editions.push_back(std::move(load.edition));
     }
     for (const Barycentric& b : kDe405) {
@@ -307,7 +307,7 @@ TEST(Edition, BarycentricPositionsAgreeWithDe405ToThePrintedDigits) {
 
 TEST(Edition, DatesOutsideAnEditionsSpanAreRefused) {
     EditionLoad load = loadEdition(kShipped, 2027);
-    ASSERT_TRUE(load.edition);
+    ASSERT_TRUE(load.edition) << kShipped << " " << load.error;
     EarthPositionCache cache;
     test::RecordedMessages messages;
     EXPECT_EQ(bodyEphemeris(*load.edition, 2461389.5 - 1e-6, Body::Mars, Origin::Barycentric, AccuracyLevel::Full, cache, messages).status, 1);

@@ -30,7 +30,7 @@ struct Pipeline {
 TEST(PlaceOfObject, ApparentPlacesAgreeWithTheJplEphemerisFarBelowThePrintedDigits) {
     const EditionLoad load = loadEdition(SX_SOURCE_DIR "/editions/DE405.SXE", 2027);
     const EditionLoad load1975 = loadEdition(SX_SOURCE_DIR "/editions/DE405.SXE", 1975);
-    ASSERT_TRUE(load.edition && load1975.edition) << load.error << load1975.error;
+    ASSERT_TRUE(load.edition && load1975.edition) << SX_SOURCE_DIR "/editions/DE405.SXE " << load.error << load1975.error;
     struct Case {
         const Edition& edition;
         const EarthVectors& earth;

@@ -85,7 +85,7 @@ double eventJd(const Row& row, const std::string& text, int zone) {
 TEST(RiseSet, TimesAgreeWithARigorousRootOfTheAltitude) {
     const astro::EditionLoad e2027 = astro::loadEdition(SX_SOURCE_DIR "/editions/DE405.SXE", 2027);
     const astro::EditionLoad e1975 = astro::loadEdition(SX_SOURCE_DIR "/editions/DE405.SXE", 1975);
-    ASSERT_TRUE(e2027.edition && e1975.edition);
+    ASSERT_TRUE(e2027.edition && e1975.edition) << SX_SOURCE_DIR "/editions/DE405.SXE " << e2027.error;
     const std::pair<const astro::Edition*, double> editions[] = {
         {&astro::builtinEdition(), 940115.0}, {e2027.edition.get(), 270615.0}, {e1975.edition.get(), 751105.0}};
     struct Case {
