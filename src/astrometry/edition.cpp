@@ -39,6 +39,8 @@ std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(re
 double f64(const unsigned char* p) { return std::bit_cast<double>(readUnsigned(p, 8)); }
 
 constexpr std::size_t kBlockBytes = fmt::coefficientsPerEdition() * 8;
+// More editions than any file of one ephemeris can hold (a year each, 1000 years).
+constexpr std::uint32_t kMostEditions = 1000;
 
 // An editions file open for reading: its header and directory are read and checked
 // whole; of the coefficients, only the blocks asked for are read.
@@ -117,11 +119,16 @@ private:
             error = "has series of another layout";
             return false;
         }
+        // The count is checked before anything is sized by it: a damaged count must not
+        // ask for gigabytes.
+        if (count == 0 || count > kMostEditions) {
+            error = "is corrupted (it counts " + std::to_string(count) + " editions)";
+            return false;
+        }
         const std::size_t directoryEnd = fmt::kHeaderBytes + std::size_t{count} * fmt::kDirectoryEntryBytes;
         dataStart_ = directoryEnd + fmt::kChecksumBytes;
         head_.resize(dataStart_);
-        if (count == 0 || count > 1000 || !readAt(fmt::kHeaderBytes, head_.data() + fmt::kHeaderBytes,
-                                                   dataStart_ - fmt::kHeaderBytes)) {
+        if (!readAt(fmt::kHeaderBytes, head_.data() + fmt::kHeaderBytes, dataStart_ - fmt::kHeaderBytes)) {
             error = "is truncated (incomplete directory)";
             return false;
         }

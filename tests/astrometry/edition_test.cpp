@@ -92,6 +92,7 @@ TEST(Edition, DamagedFilesAreRefusedWithTheReason) {
         {"not ours", changed(0, 'X'), "is not an editions file"},
         {"other version", changed(8, 7), "has format version 7, this program reads version 1"},
         {"other layout", changed(28, 41), "has series of another layout"},
+        {"a count of billions", changed(23, '\xfe'), "is corrupted (it counts 4261412961 editions)"},
         {"directory byte", changed(edition_format::kHeaderBytes + 20, 1), "is corrupted (the checksum of its directory differs)"},
         {"series byte of 2027", changed(directoryEnd + 8 + (2027 - 1961 - 1) * 26592 + 5000, 0x55),
          "is corrupted (the series of 2027 fail their checksum)"},

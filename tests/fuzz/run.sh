@@ -26,10 +26,19 @@ for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram ed
     grep -E 'ERROR|runtime error|SUMMARY' "$work/$t.log" | head -5
     status=1
   fi
+  # A crash input joins the corpus, so that the tests replay it from then on. The paths
+  # are absolute: the targets work in a scratch directory of their own.
+  for crash in "$work/$t"-crash-* "$work/$t"-oom-* "$work/$t"-timeout-*; do
+    [ -f "$crash" ] && cp "$crash" "$work/$t/"
+  done
   mkdir -p "$work/$t.min"
-  build-fuzz/tests/fuzz/fuzz_$t -merge=1 "$work/$t.min" tests/fuzz/corpus/$t "$work/$t" 2>/dev/null
-  rm -f tests/fuzz/corpus/$t/*
-  cp "$work/$t.min"/* tests/fuzz/corpus/$t/
+  if build-fuzz/tests/fuzz/fuzz_$t -merge=1 "$work/$t.min" "$top/tests/fuzz/corpus/$t" "$work/$t" \
+       >"$work/$t.merge.log" 2>&1 && [ -n "$(ls -A "$work/$t.min")" ]; then
+    rm -f "tests/fuzz/corpus/$t"/*
+    cp "$work/$t.min"/* "tests/fuzz/corpus/$t/"
+  else
+    echo "   the merge of $t failed; its corpus is left as it was (see $work/$t.merge.log)"
+  fi
 done
 echo "logs and any crash inputs: $work"
 exit $status
