@@ -15,7 +15,7 @@ work=$(mktemp -d)
 for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram editionFile commandLine; do
   mkdir -p "$work/$t"
   cp tests/fuzz/corpus/$t/* "$work/$t/"
-  build-fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  "$top/build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/$t-" "$work/$t" 2>"$work/$t.log" &
 done
 wait
@@ -32,7 +32,7 @@ for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram ed
     [ -f "$crash" ] && cp "$crash" "$work/$t/"
   done
   mkdir -p "$work/$t.min"
-  if build-fuzz/tests/fuzz/fuzz_$t -merge=1 "$work/$t.min" "$top/tests/fuzz/corpus/$t" "$work/$t" \
+  if "$top/build-fuzz/tests/fuzz/fuzz_$t" -merge=1 "$work/$t.min" "$top/tests/fuzz/corpus/$t" "$work/$t" \
        >"$work/$t.merge.log" 2>&1 && [ -n "$(ls -A "$work/$t.min")" ]; then
     rm -f "tests/fuzz/corpus/$t"/*
     cp "$work/$t.min"/* "tests/fuzz/corpus/$t/"
