@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "astrometry/calendar.h"
 #include "astrometry/edition_format.h"
 #include "astrometry/time_scales.h"
 
@@ -14,15 +15,6 @@ namespace sx::astro {
 namespace fmt = edition_format;
 
 namespace {
-
-// Julian Date of 0h of a Gregorian calendar date.
-double julianDate(int year, int month, int day) {
-    const int a = (14 - month) / 12;
-    const int y = year + 4800 - a;
-    const int m = month + 12 * a - 3;
-    const long jdn = day + (153 * m + 2) / 5 + 365L * y + y / 4 - y / 100 + y / 400 - 32045;
-    return static_cast<double>(jdn) - 0.5;
-}
 
 SeriesSpan spanFromDates(double first, double last) {
     return SeriesSpan{last, first, 0.5 * (first + last), 0.5 * (last - first)};
@@ -182,7 +174,7 @@ const Edition& builtinEdition() {
     return edition;
 }
 
-SeriesSpan spanOfYear(int year) { return spanFromDates(julianDate(year - 1, 12, 15), julianDate(year + 1, 1, 19)); }
+SeriesSpan spanOfYear(int year) { return spanFromDates(julianDateOf(year - 1, 12, 15), julianDateOf(year + 1, 1, 19)); }
 
 EditionLoad listEditions(const std::string& path) {
     EditionLoad result;

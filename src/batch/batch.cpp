@@ -481,19 +481,15 @@ int runPositions(Run& run) {
     Almanac& almanac = run.almanac;
     const Options& o = run.options;
     const bool csv = o.format == Format::Csv;
-    PositionsRequest request;
-    const std::string kind = o.kind.value_or("apparent");
-    request.kind = kind == "astrometric"    ? PositionKind::Astrometric
-                   : kind == "heliocentric" ? PositionKind::Heliocentric
-                   : kind == "barycentric"  ? PositionKind::Barycentric
-                                            : PositionKind::Apparent;
+    const std::string name = o.kind.value_or("apparent");
+    const PositionKind kind = name == "astrometric"    ? PositionKind::Astrometric
+                              : name == "heliocentric" ? PositionKind::Heliocentric
+                              : name == "barycentric"  ? PositionKind::Barycentric
+                                                       : PositionKind::Apparent;
     const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
     if (!object) return 1;
-    if (const char* refusal = positionRefusal(request.kind, *object)) return refuse(almanac, refusal);
-    request.object = *object;
-    request.start = almanac.startJulianDate();
-    request.step = almanac.intervalDays();
-    request.lines = almanac.program.lineCount;
+    if (const char* refusal = positionRefusal(kind, *object)) return refuse(almanac, refusal);
+    const PositionsRequest request = positionsRequest(almanac, kind, *object);
     const PositionsTable table = computePositions(request, almanac.caches);
     if (csv) {
         run.csv = positionsCsv(request, table);
@@ -511,15 +507,7 @@ int runPhysical(Run& run) {
     const std::optional<ObjectRef> object = objectOf(almanac, *o.object);
     if (!object) return 1;
     if (const std::string_view refusal = physicalRefusal(*object); !refusal.empty()) return refuse(almanac, refusal);
-    PhysicalRequest request;
-    request.object = *object;
-    request.start = almanac.startJulianDate();
-    request.step = almanac.intervalDays();
-    request.lines = almanac.program.lineCount;
-    request.table = o.kind.value_or("rotation") == "illumination"
-                        ? (object->isBody(astro::body::kMoon) ? PhysicalTable::MoonIllumination
-                                                              : PhysicalTable::PlanetIllumination)
-                        : PhysicalTable::Rotation;
+    const PhysicalRequest request = physicalRequest(almanac, *object, o.kind.value_or("rotation") == "illumination");
     const PhysicalRows rows = computePhysicalRows(request, almanac.caches);
     if (csv) {
         run.csv = physicalCsv(request, rows);
@@ -534,11 +522,7 @@ int runSidereal(Run& run) {
     Almanac& almanac = run.almanac;
     const Options& o = run.options;
     const bool csv = o.format == Format::Csv;
-    SiderealRequest request;
-    request.start = almanac.startJulianDate();
-    request.step = almanac.intervalDays();
-    request.lines = almanac.program.lineCount;
-    request.longitude = wrapLongitude(almanac.program.longitude);
+    const SiderealRequest request = siderealRequest(almanac);
     const std::vector<SiderealRow> rows = computeSiderealTimes(request);
     if (csv) {
         run.csv = siderealCsv(rows);
@@ -556,15 +540,7 @@ int runRiseSet(Run& run) {
     if (!object) return 1;
     if (object->isBody(astro::body::kEarth)) return refuse(almanac, "Impossible coordinate request: the Earth.");
     if (o.twilight && !object->isBody(astro::body::kSun)) throw UsageError{"--twilight is for the Sun"};
-    RiseSetRequest request;
-    request.object = *object;
-    request.start = almanac.startJulianDate();
-    double oneDay = 1.0;
-    request.oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);
-    request.latitude = almanac.program.latitude;
-    request.longitude = wrapLongitude(almanac.program.longitude);
-    request.timeZone = almanac.program.timeZone;
-    request.lines = almanac.program.lineCount;
+    const RiseSetRequest request = riseSetRequest(almanac, *object);
     const RiseSetTable table = computeRiseSet(request, almanac.caches);
     if (csv) {
         run.csv = o.twilight ? twilightCsv(request, table) : riseSetCsv(request, table);
@@ -595,12 +571,7 @@ int runNavigation(Run& run) {
         if (found->isBody(astro::body::kEarth)) return refuse(almanac, "Impossible coordinate request: the Earth.");
         object = *found;
     }
-    NavigationRequest request;
-    request.ut = almanac.startJulianDate();
-    request.longitude = wrapLongitude(almanac.program.longitude);
-    request.latitude = almanac.program.latitude;
-    request.wholeList = object.kind == ObjectRef::Kind::NavigationList;
-    request.objects = navigationObjects(object, almanac.starWindow, almanac.catalogueFile, almanac.screen);
+    const NavigationRequest request = navigationRequest(almanac, object);
     const NavigationTable table = computeNavigation(request, almanac.caches);
     if (csv) {
         run.csv = navigationCsv(request, table);

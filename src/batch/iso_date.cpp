@@ -4,17 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "astrometry/calendar.h"
+
 namespace sx {
 
 namespace {
-
-// Julian Day Number of a Gregorian date (integer arithmetic, valid for any year > -4800).
-std::int64_t dayNumber(std::int64_t year, std::int64_t month, std::int64_t day) {
-    const std::int64_t a = (14 - month) / 12;
-    const std::int64_t y = year + 4800 - a;
-    const std::int64_t m = month + 12 * a - 3;
-    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
-}
 
 struct Civil {
     std::int64_t year, month, day;
@@ -93,7 +87,7 @@ std::optional<double> isoToJulian(std::string_view text) {
         }
     }
     if (at != text.size()) return std::nullopt;
-    return static_cast<double>(dayNumber(year, month, day)) - 0.5 + seconds / 86400.0;
+    return astro::julianDateOf(year, month, day) + seconds / 86400.0;
 }
 
 std::string julianToIso(double jd, int decimals, std::optional<int> offsetHours) {

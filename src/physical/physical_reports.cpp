@@ -108,6 +108,18 @@ void printPhysicalRows(const PhysicalRequest& request, const PhysicalRows& rows,
     }
 }
 
+PhysicalRequest physicalRequest(Almanac& almanac, const ObjectRef& object, bool illumination) {
+    PhysicalRequest request;
+    request.object = object;
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
+    request.lines = almanac.program.lineCount;
+    request.table = PhysicalTable::Rotation;
+    if (illumination)
+        request.table = object.isBody(astro::body::kMoon) ? PhysicalTable::MoonIllumination : PhysicalTable::PlanetIllumination;
+    return request;
+}
+
 std::string_view physicalRefusal(const ObjectRef& object) {
     if (object.isStar() || object.isBody(astro::body::kSun)) return "Object must be a planet.";
     if (object.isBody(astro::body::kEarth)) return "Cannot compute Physical Ephemeris of Earth.";
@@ -116,7 +128,6 @@ std::string_view physicalRefusal(const ObjectRef& object) {
 
 void physicalEphemerisReport(Almanac& almanac) {
     Screen& screen = almanac.screen;
-    ProgramState& program = almanac.program;
     screen.showEmpty(18);
     screen.show(Line().t(26).a("* * * Physical Ephemeris * * *"));
 
@@ -126,19 +137,11 @@ void physicalEphemerisReport(Almanac& almanac) {
     const std::optional<ObjectRef> object = askForObject(screen, almanac.starWindow, almanac.catalogueFile, question);
     if (!object) return;
 
-    PhysicalRequest request;
-    request.object = *object;
-    request.start = almanac.startJulianDate();
-    request.step = almanac.intervalDays();
-    request.lines = program.lineCount;
-
     screen.prompt(" Choose: Illumination or Rotation: ");
     screen.showCursor();
     const char choice = screen.readOneCharacter();
     screen.hideCursor();
-    request.table = PhysicalTable::Rotation;
-    if (choice == 'I' || choice == 'i')
-        request.table = object->isBody(astro::body::kMoon) ? PhysicalTable::MoonIllumination : PhysicalTable::PlanetIllumination;
+    const PhysicalRequest request = physicalRequest(almanac, *object, choice == 'I' || choice == 'i');
 
     const PhysicalRows rows = computePhysicalRows(request, almanac.caches);
     printPhysicalRows(request, rows, screen);

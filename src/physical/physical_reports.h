@@ -37,6 +37,10 @@ struct PhysicalRows {
     astro::RecordedMessages messages;  // why the table ended early
 };
 
+// The request of a table for `object` from the initial values: illumination (the
+// Moon's own table for the Moon) or rotation.
+PhysicalRequest physicalRequest(Almanac& almanac, const ObjectRef& object, bool illumination);
+
 // computePhysicalRows — the rows of a Physical Ephemeris table; no screen, no file.
 PhysicalRows computePhysicalRows(const PhysicalRequest& request, astro::AstrometryCaches& caches);
 // printPhysicalRows — the title, headings and rows as report lines.

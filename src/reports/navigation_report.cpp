@@ -95,6 +95,17 @@ std::vector<ObjectRef> navigationObjects(const ObjectRef& object, StarWindow& wi
     return objects;
 }
 
+NavigationRequest navigationRequest(Almanac& almanac, const ObjectRef& object) {
+    NavigationRequest request;
+    request.ut = almanac.startJulianDate();
+    // Local copies: the wrapped longitude is this report's, the initial values keep theirs.
+    request.longitude = wrapLongitude(almanac.program.longitude);
+    request.latitude = almanac.program.latitude;
+    request.wholeList = object.kind == ObjectRef::Kind::NavigationList;
+    request.objects = navigationObjects(object, almanac.starWindow, almanac.catalogueFile, almanac.screen);
+    return request;
+}
+
 NavigationTable computeNavigation(const NavigationRequest& request, astro::AstrometryCaches& caches) {
     NavigationTable table;
     const double gast = astro::greenwichSiderealTime(request.ut, 0.0, astro::SiderealKind::Apparent, kNavigationAccuracy);
@@ -187,14 +198,7 @@ void navigationReport(Almanac& almanac) {
         return;
     }
 
-    NavigationRequest request;
-    request.ut = almanac.startJulianDate();
-    // Local copies: the wrapped longitude is this report's, the initial values keep theirs.
-    request.longitude = wrapLongitude(almanac.program.longitude);
-    request.latitude = almanac.program.latitude;
-    request.wholeList = object->kind == ObjectRef::Kind::NavigationList;
-    request.objects = navigationObjects(*object, almanac.starWindow, almanac.catalogueFile, screen);
-
+    const NavigationRequest request = navigationRequest(almanac, *object);
     const NavigationTable table = computeNavigation(request, almanac.caches);
     printNavigation(request, table, screen);
     for (const std::string& message : table.messages.texts) almanac.messages.message(message);

@@ -55,6 +55,10 @@ struct NavigationTable {
 std::vector<ObjectRef> navigationObjects(const ObjectRef& object, StarWindow& window, const CatalogueFile& file,
                                          Screen& screen);
 
+// The request for `object` (or the list) from the initial values; the longitude is
+// wrapped for this report only.
+NavigationRequest navigationRequest(Almanac& almanac, const ObjectRef& object);
+
 // computeNavigation — the lines of the report; no screen, no file.
 NavigationTable computeNavigation(const NavigationRequest& request, astro::AstrometryCaches& caches);
 

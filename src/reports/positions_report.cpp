@@ -136,6 +136,16 @@ void printPositions(const PositionsRequest& request, const PositionsTable& table
     }
 }
 
+PositionsRequest positionsRequest(Almanac& almanac, PositionKind kind, const ObjectRef& object) {
+    PositionsRequest request;
+    request.kind = kind;
+    request.object = object;
+    request.start = almanac.startJulianDate();
+    request.step = almanac.intervalDays();
+    request.lines = almanac.program.lineCount;
+    return request;
+}
+
 const char* positionRefusal(PositionKind kind, const ObjectRef& object) {
     const bool geocentric = kind == PositionKind::Apparent || kind == PositionKind::Astrometric;
     if ((object.isBody(astro::body::kEarth) && geocentric) || (object.isBody(astro::body::kSun) && kind == PositionKind::Heliocentric))
@@ -170,8 +180,6 @@ void drawPositionMenu(Screen& screen) {
 
 void positionsReport(Almanac& almanac) {
     Screen& screen = almanac.screen;
-    ProgramState& program = almanac.program;
-
     for (;;) {
         drawPositionMenu(screen);
         KeyPress key;
@@ -205,11 +213,7 @@ void positionsReport(Almanac& almanac) {
             pausePrompt(screen);
             continue;
         }
-        request.object = *object;
-        request.start = almanac.startJulianDate();
-        request.step = almanac.intervalDays();
-        request.lines = program.lineCount;
-
+        request = positionsRequest(almanac, request.kind, *object);
         const PositionsTable table = computePositions(request, almanac.caches);
         printPositions(request, table, screen);
         for (const std::string& message : table.messages.texts) almanac.messages.message(message);

@@ -42,6 +42,9 @@ struct PositionsTable {
 // computePositions — the rows of a Positions table; no screen, no file.
 PositionsTable computePositions(const PositionsRequest& request, astro::AstrometryCaches& caches);
 
+// The request of a table of `kind` for `object` from the initial values.
+PositionsRequest positionsRequest(Almanac& almanac, PositionKind kind, const ObjectRef& object);
+
 // printPositions — the table's title, headings and rows as report lines.
 void printPositions(const PositionsRequest& request, const PositionsTable& table, ReportLines& out);
 

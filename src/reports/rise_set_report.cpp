@@ -484,6 +484,20 @@ char dayMarker(double hours) {
     return '>';
 }
 
+RiseSetRequest riseSetRequest(Almanac& almanac, const ObjectRef& object) {
+    const ProgramState& program = almanac.program;
+    RiseSetRequest request;
+    request.object = object;
+    request.start = almanac.startJulianDate();
+    // One day, converted as an interval is (the notation of the last entry is kept).
+    request.oneDay = dateEntryToJulian(1.0, almanac.dateEntry);
+    request.latitude = program.latitude;
+    request.longitude = wrapLongitude(program.longitude);
+    request.timeZone = program.timeZone;
+    request.lines = program.lineCount;
+    return request;
+}
+
 RiseSetTable computeRiseSet(const RiseSetRequest& request, astro::AstrometryCaches& caches) {
     RiseSetTable table;
     RiseSetComputation(request, caches, table).run();
@@ -528,7 +542,6 @@ void printTwilight(const RiseSetRequest& request, const RiseSetTable& table, Rep
 
 void riseSetReport(Almanac& almanac) {
     Screen& screen = almanac.screen;
-    const ProgramState& program = almanac.program;
     screen.showEmpty(17);
     screen.show(Line().t(23).a("* * * Rise, Set, & Transit Times * * *"));
 
@@ -543,17 +556,7 @@ void riseSetReport(Almanac& almanac) {
     const std::optional<ObjectRef> object = askForObject(screen, almanac.starWindow, almanac.catalogueFile, question);
     if (!object) return;
 
-    RiseSetRequest request;
-    request.object = *object;
-    request.start = almanac.startJulianDate();
-    // One day, converted as an interval is (the notation of the last entry is kept).
-    double oneDay = 1.0;
-    request.oneDay = dateEntryToJulian(oneDay, almanac.dateEntry);
-    request.latitude = program.latitude;
-    request.longitude = wrapLongitude(program.longitude);
-    request.timeZone = program.timeZone;
-    request.lines = program.lineCount;
-
+    const RiseSetRequest request = riseSetRequest(almanac, *object);
     const RiseSetTable table = computeRiseSet(request, almanac.caches);
     printRiseSet(request, table, screen);
     if (table.transitNotFound) screen.show(" The transit could not be found; the table ends here.");

@@ -70,6 +70,10 @@ struct RiseSetTable {
     astro::RecordedMessages messages;
 };
 
+// The request for `object` from the initial values (the longitude wrapped for this
+// report only).
+RiseSetRequest riseSetRequest(Almanac& almanac, const ObjectRef& object);
+
 // computeRiseSet — the rows of the table and the twilight; no screen, no file.
 RiseSetTable computeRiseSet(const RiseSetRequest& request, astro::AstrometryCaches& caches);
 // printRiseSet — the headings and rows as report lines.

@@ -53,16 +53,19 @@ void printSiderealTimes(const SiderealRequest& request, const std::vector<Sidere
     }
 }
 
-void siderealTimeReport(Almanac& almanac) {
+SiderealRequest siderealRequest(Almanac& almanac) {
     ProgramState& program = almanac.program;
     SiderealRequest request;
     request.start = almanac.startJulianDate();
     request.step = almanac.intervalDays();
     request.lines = program.lineCount;
-    // A longitude outside -180..180 is taken into it, and the initial values keep it so.
     program.longitude = wrapLongitude(program.longitude);
     request.longitude = program.longitude;
+    return request;
+}
 
+void siderealTimeReport(Almanac& almanac) {
+    const SiderealRequest request = siderealRequest(almanac);
     almanac.screen.showEmpty(17);
     printSiderealTimes(request, computeSiderealTimes(request), almanac.screen);
     pausePrompt(almanac.screen);

@@ -23,6 +23,10 @@ struct SiderealRow {
     double local = 0.0;     // local apparent sidereal time, hours (not reduced into the day)
 };
 
+// The request from the initial values. A longitude outside -180..180 is taken into it,
+// and the initial values keep it so.
+SiderealRequest siderealRequest(Almanac& almanac);
+
 // computeSiderealTimes — one row per instant; no screen, no file.
 std::vector<SiderealRow> computeSiderealTimes(const SiderealRequest& request);
 

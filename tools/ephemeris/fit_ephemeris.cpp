@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/calendar.h"
 #include "astrometry/chebyshev.h"
 #include "astrometry/edition_format.h"
 
@@ -58,16 +59,9 @@ struct Span {
     double half() const { return 0.5 * (last - first); }
 };
 
-// Julian Date of 0h of a Gregorian calendar date.
-double julianDate(int year, int month, int day) {
-    const int a = (14 - month) / 12;
-    const int y = year + 4800 - a;
-    const int m = month + 12 * a - 3;
-    const long jdn = day + (153 * m + 2) / 5 + 365L * y + y / 4 - y / 100 + y / 400 - 32045;
-    return static_cast<double>(jdn) - 0.5;
+Span editionSpan(int year) {
+    return Span{sx::astro::julianDateOf(year - 1, 12, 15), sx::astro::julianDateOf(year + 1, 1, 19)};
 }
-
-Span editionSpan(int year) { return Span{julianDate(year - 1, 12, 15), julianDate(year + 1, 1, 19)}; }
 
 struct Ephemeris {
     casacore::MeasJPL::Files file;
