@@ -1,8 +1,55 @@
 #include "catalog/object_ref.h"
 
+#include "catalog/navigational_stars.h"
 #include "shell/menus.h"
 
 namespace sx {
+
+namespace {
+
+std::string trimmed(const std::string& name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string{} : name.substr(0, end + 1);
+}
+
+std::string bodyName(astro::Body body) {
+    switch (body) {
+        case astro::Body::Sun: return "Sun";
+        case astro::Body::Mercury: return "Mercury";
+        case astro::Body::Venus: return "Venus";
+        case astro::Body::Earth: return "Earth";
+        case astro::Body::Mars: return "Mars";
+        case astro::Body::Jupiter: return "Jupiter";
+        case astro::Body::Saturn: return "Saturn";
+        case astro::Body::Uranus: return "Uranus";
+        case astro::Body::Neptune: return "Neptune";
+        case astro::Body::Pluto: return "Pluto";
+        case astro::Body::Moon: return "Moon";
+    }
+    return "";
+}
+
+// The slot of the window that holds a navigational star's record: in catalogue 1 the
+// record the table ties to it; in another catalogue the record with its Bayer name.
+std::optional<ObjectRef> navigationalStarInWindow(const NavigationalStar& star, StarWindow& window,
+                                                  const CatalogueFile& file, Screen& screen) {
+    const int filled = window.filledSlots();
+    for (int s = 1; s <= filled && s <= StarWindow::kSlots; ++s) {
+        const CatalogueRecord& r = window.slot(s);
+        if (r.name1 == star.catalogueName1 && (window.catalogNumber != 1 || r.name2 == star.catalogueName2)) {
+            ObjectMatch match;
+            match.objectCode = static_cast<std::int16_t>(-s);
+            match.objectName = r.name2.find_first_not_of(' ') == std::string::npos ? r.name1 : r.name2;
+            return objectRefOf(match, window);
+        }
+    }
+    // A catalogue larger than the window: its pages are searched by the Bayer name.
+    const ObjectMatch match = findObject(star.catalogueName1, window, file, screen);
+    if (match.objectCode < 0 && window.slot(-match.objectCode).name1 == star.catalogueName1) return objectRefOf(match, window);
+    return std::nullopt;
+}
+
+}  // namespace
 
 ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window) {
     ObjectRef ref;
@@ -10,9 +57,19 @@ ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window) {
     if (match.objectCode < 0) {
         ref.kind = ObjectRef::Kind::Star;
         ref.slot = -match.objectCode;
-        ref.star = starDataOf(window.slot(ref.slot));
+        const CatalogueRecord& record = window.slot(ref.slot);
+        ref.star = starDataOf(record);
+        const NavigationalStar* star = window.catalogNumber == 1 ? navigationalStarOf(record) : nullptr;
+        if (star != nullptr) {
+            ref.fullName = star->name;
+            ref.pageName = star->pageName;
+        } else {
+            ref.fullName = trimmed(record.name2.find_first_not_of(' ') == std::string::npos ? record.name1 : record.name2);
+            ref.pageName = ref.fullName;
+        }
     } else {
         ref.body = static_cast<astro::Body>(match.objectCode);
+        ref.fullName = ref.pageName = bodyName(ref.body);
     }
     return ref;
 }
@@ -24,10 +81,36 @@ std::optional<ObjectRef> findObjectRef(std::string_view typedName, StarWindow& w
     return objectRefOf(match, window);
 }
 
+ObjectLookup lookUpObject(std::string_view typed, StarWindow& window, const CatalogueFile& file, Screen& screen) {
+    ObjectLookup lookup;
+    if (const NavigationalStar* star = navigationalStarNamed(typed)) {
+        lookup.object = navigationalStarInWindow(*star, window, file, screen);
+        if (lookup.object) {
+            lookup.object->fullName = star->name;
+            lookup.object->pageName = star->pageName;
+        } else {
+            lookup.refusal = std::string(star->name) + " (" + trimmed(star->catalogueName1) +
+                             ") is not in the star catalogue in use.";
+        }
+        return lookup;
+    }
+    lookup.object = findObjectRef(objectNameOf(typed), window, file, screen);
+    if (lookup.object && lookup.object->isStar()) {
+        const std::vector<const NavigationalStar*> candidates = navigationalStarsBeginning(typed);
+        if (candidates.size() >= 2) {
+            std::string shown = trimmed(std::string(typed));
+            lookup.object.reset();
+            lookup.refusal = shown + " could mean " + alternativesText(candidates) + ".";
+        }
+    }
+    return lookup;
+}
+
 std::optional<ObjectRef> askForObject(Screen& screen, StarWindow& window, const CatalogueFile& file,
                                       const ObjectQuestion& question) {
     for (;;) {
-        const std::string typed = askObjectName(screen, question.emptyBefore, question.emptyAfter);
+        const std::string answer = askObjectAnswer(screen, question.emptyBefore, question.emptyAfter);
+        const std::string typed = objectNameOf(answer);
         if (nonBlankCount(typed) == 0) return std::nullopt;
         if (question.navigationList && (typed == "ALL     " || typed == "all     ")) {
             ObjectRef list;
@@ -35,14 +118,14 @@ std::optional<ObjectRef> askForObject(Screen& screen, StarWindow& window, const 
             list.name = typed;
             return list;
         }
-        const std::optional<ObjectRef> found = findObjectRef(typed, window, file, screen);
-        if (!found) {
-            screen.show(question.notFound);
+        const ObjectLookup found = lookUpObject(answer, window, file, screen);
+        if (!found.object) {
+            screen.show(found.refusal.empty() ? question.notFound : std::string_view(found.refusal + "  Try again."));
             if (question.pauseWhenNotFound) pausePrompt(screen);
             continue;
         }
-        const std::string_view refusal = question.refusal ? question.refusal(*found) : std::string_view{};
-        if (refusal.empty()) return found;
+        const std::string_view refusal = question.refusal ? question.refusal(*found.object) : std::string_view{};
+        if (refusal.empty()) return found.object;
         screen.show(refusal);
         pausePrompt(screen);
     }

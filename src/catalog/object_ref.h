@@ -23,6 +23,10 @@ struct ObjectRef {
     int slot = 0;                            // Kind::Star: the slot 1..200 of the star window
     astro::StarData star;                    // Kind::Star: the star's catalogue values
     std::string name = std::string(8, ' ');  // the stored name that matched, 8 characters
+    // The name a navigator reads: the almanac's full name of a navigational star
+    // ("Rigil Kentaurus"), the shorter form of its daily pages ("Rigil Kent."), a body's
+    // name ("Sun"); another star's stored name without its trailing blanks.
+    std::string fullName, pageName;
 
     bool isBody(astro::Body b) const { return kind == Kind::Body && body == b; }
     bool isStar() const { return kind == Kind::Star; }
@@ -36,6 +40,19 @@ ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window);
 // findObjectRef — findObject for a name, as an ObjectRef; nothing when not found.
 std::optional<ObjectRef> findObjectRef(std::string_view typedName, StarWindow& window, const CatalogueFile& file,
                                        Screen& screen);
+
+// What a typed name gives: the object, or a refusal (empty when simply not found).
+struct ObjectLookup {
+    std::optional<ObjectRef> object;
+    std::string refusal;  // "DENE could mean Deneb or Denebola."
+};
+
+// lookUpObject — the object of a name as the user typed it, whole: a navigational star's
+// almanac name (or another usual spelling, any case) is that star before anything else;
+// otherwise findObject on its first 8 characters, where a body keeps its prefixes (M the
+// Moon, SA Saturn), and a star found by a name that begins the names of two or more
+// navigational stars is refused, naming them.
+ObjectLookup lookUpObject(std::string_view typed, StarWindow& window, const CatalogueFile& file, Screen& screen);
 
 // How a report asks for its object.
 struct ObjectQuestion {

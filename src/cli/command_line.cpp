@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "almanac.h"
+#include "terminal/cp437.h"
 #include "catalog/change_catalog.h"
 #include "cli/batch_streams.h"
 #include "reports/report.h"
@@ -101,7 +102,13 @@ int integerValue(const std::string& option, const std::string& text, int low, in
 // letter as navigators write them ("41 52.8 N", "87°37.8'W").
 double angleValue(const std::string& option, const std::string& text, char positive, char negative, double limit) {
     const RealAnswer answer = readAngleAnswer(text, positive, negative);
-    if (answer.kind != AnswerKind::Number || !std::isfinite(answer.value))
+    // A sign inside the number ("41-30") is an exponent to the free-form reader of the
+    // interactive screens (41e-30); written on a command line it is a typing error.
+    bool innerSign = false;
+    for (std::size_t k = 1; k < text.size(); ++k)
+        innerSign = innerSign || ((text[k] == '+' || text[k] == '-') &&
+                                  ((text[k - 1] >= '0' && text[k - 1] <= '9') || text[k - 1] == '.'));
+    if (innerSign || answer.kind != AnswerKind::Number || !std::isfinite(answer.value))
         throw UsageError{option + " takes degrees (41.88) or degrees and minutes (41 52.8 N), not '" + text + "'"};
     if (answer.value < -limit || answer.value > limit)
         throw UsageError{option + " must lie from " + std::to_string(static_cast<int>(-limit)) + " to " +
@@ -437,13 +444,17 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
         } else {
             BatchRun run{almanac, own, shared.format, text, {}, 0, shared.zone, shared.startDay, shared.lines.has_value(),
                          shared.lines.value_or(0)};
+            run.latitudeGiven = shared.latitude.has_value();
+            run.longitudeGiven = shared.longitude.has_value();
+            run.startGiven = shared.start.has_value();
+            run.editionGiven = edition != nullptr;
             status = report->run(run);
             csv = std::move(run.csv);
         }
     } catch (const UsageError& error) {
         almanac.screen.endLine();
         console.flush();
-        std::fprintf(stderr, "starcodexarium %s: %s\n", reportName.c_str(), error.message.c_str());
+        std::fprintf(stderr, "starcodexarium %s: %s\n", reportName.c_str(), withoutControls(error.message).c_str());
         return 2;
     }
     almanac.screen.endLine();

@@ -17,8 +17,7 @@ using astro::kRadiansPerDegree;
 using astro::kTwoPi;
 namespace alt = altitude_convention;
 
-constexpr double kFixTolerance = 0.01;  // nautical miles
-constexpr int kMostFixPasses = 20;
+constexpr int kMostFixPasses = 50;
 
 }  // namespace
 
@@ -134,21 +133,60 @@ void sail(double& latitude, double& longitude, double course, double distance) {
     const double meanLat = (latitude + dLat / 2.0) * kRadiansPerDegree;
     latitude += dLat;
     longitude += distance * std::sin(c) / 60.0 / std::max(std::cos(meanLat), 1e-6);
-    if (longitude > 180.0) longitude -= 360.0;
-    if (longitude < -180.0) longitude += 360.0;
+    longitude = wrapLongitude180(longitude);
+}
+
+double wrapLongitude180(double longitude) {
+    double l = std::fmod(longitude, 360.0);
+    if (l > 180.0) l -= 360.0;
+    if (l <= -180.0) l += 360.0;
+    return l;
+}
+
+void moveOnSphere(double& latitude, double& longitude, double bearing, double distance) {
+    const double phi = latitude * kRadiansPerDegree, lambda = longitude * kRadiansPerDegree;
+    const double b = bearing * kRadiansPerDegree, d = distance / 60.0 * kRadiansPerDegree;
+    const double sinPhi2 = std::clamp(std::sin(phi) * std::cos(d) + std::cos(phi) * std::sin(d) * std::cos(b), -1.0, 1.0);
+    const double phi2 = std::asin(sinPhi2);
+    const double lambda2 =
+        lambda + std::atan2(std::sin(b) * std::sin(d) * std::cos(phi), std::cos(d) - std::sin(phi) * sinPhi2);
+    latitude = phi2 / kRadiansPerDegree;
+    longitude = wrapLongitude180(lambda2 / kRadiansPerDegree);
+}
+
+void distanceAndBearing(double lat1, double lon1, double lat2, double lon2, double& distance, double& bearing) {
+    const double p1 = lat1 * kRadiansPerDegree, p2 = lat2 * kRadiansPerDegree;
+    const double dl = (lon2 - lon1) * kRadiansPerDegree;
+    const double y = std::sin(dl) * std::cos(p2);
+    const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
+    const double c = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
+    distance = std::atan2(std::hypot(x, y), c) / kRadiansPerDegree * 60.0;
+    bearing = astro::wrap360(std::atan2(y, x) / kRadiansPerDegree);
 }
 
 Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, astro::MessageSink& messages) {
     Fix fix;
     if (sights.size() < 2) return fix;
-    // The track is moved as a whole: north and east, nautical miles.
-    double north = 0.0, east = 0.0;
+    // The fix's DR (the last sight's) as it is moved; the track of sights with DRs of their
+    // own moves by the same great-circle displacement.
+    const double startLat = sights.back().latitude, startLon = sights.back().longitude;
+    double lat = startLat, lon = startLon;
     std::vector<SightWork> work(sights.size());
     auto reduceAll = [&]() {
+        double moved = 0.0, bearing = 0.0;
+        distanceAndBearing(startLat, startLon, lat, lon, moved, bearing);
         for (std::size_t k = 0; k < sights.size(); ++k) {
             Sight s = sights[k];
-            s.latitude += north / 60.0;
-            s.longitude += east / 60.0 / std::max(std::cos(s.latitude * kRadiansPerDegree), 1e-6);
+            if (s.running) {
+                s.latitude = lat;
+                s.longitude = lon;
+                sail(s.latitude, s.longitude, s.course, -s.distanceRun);
+            } else if (k + 1 == sights.size()) {
+                s.latitude = lat;
+                s.longitude = lon;
+            } else if (moved > 0.0) {
+                moveOnSphere(s.latitude, s.longitude, bearing, moved);
+            }
             work[k] = reduce(s, caches, messages);
             if (!work[k].ok) return false;
         }
@@ -157,7 +195,8 @@ Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, as
     double a11 = 0.0, a12 = 0.0, a22 = 0.0;
     for (fix.iterations = 1; fix.iterations <= kMostFixPasses; ++fix.iterations) {
         if (!reduceAll()) return fix;
-        // The lines x sin Zn + y cos Zn = a (x east, y north): least squares.
+        // The lines x sin Zn + y cos Zn = a (x east, y north, in the plane tangent at the
+        // DR): least squares.
         a11 = a12 = a22 = 0.0;
         double b1 = 0.0, b2 = 0.0;
         for (const SightWork& w : work) {
@@ -171,14 +210,18 @@ Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, as
         const double det = a11 * a22 - a12 * a12;
         if (std::fabs(det) < 1e-9) return fix;  // the lines are parallel: no fix
         const double x = (a22 * b1 - a12 * b2) / det, y = (a11 * b2 - a12 * b1) / det;
-        east += x;
-        north += y;
-        if (std::hypot(x, y) < kFixTolerance) break;
+        const double step = std::hypot(x, y);
+        moveOnSphere(lat, lon, std::atan2(x, y) / kRadiansPerDegree, step);
+        if (step < kFixTolerance) {
+            fix.converged = true;
+            break;
+        }
     }
+    if (!fix.converged) return fix;
     if (!reduceAll()) return fix;
     fix.work = work;
-    fix.latitude = sights.back().latitude + north / 60.0;
-    fix.longitude = sights.back().longitude + east / 60.0 / std::max(std::cos(fix.latitude * kRadiansPerDegree), 1e-6);
+    fix.latitude = lat;
+    fix.longitude = lon;
     double squares = 0.0;
     for (const SightWork& w : work) {
         fix.residuals.push_back(w.intercept);
@@ -203,6 +246,7 @@ Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, as
             double angle = std::fmod(std::fabs(work[i].zn - work[j].zn), 180.0);
             if (angle > 90.0) angle = 180.0 - angle;
             fix.smallestCrossing = std::min(fix.smallestCrossing, angle);
+            fix.bestCrossing = std::max(fix.bestCrossing, angle);
         }
     }
     fix.ok = true;

@@ -38,10 +38,15 @@ struct Sight {
     bool observed = false;      // hs is already the observed altitude Ho: no corrections
     double indexError = 0.0;    // minutes of arc; positive when the sextant reads high ("on the arc")
     double eyeMetres = 0.0;     // height of eye
+    bool eyeGiven = true;       // false: no height of eye was given, and no dip is taken
     double temperature = 10.0;  // Celsius
     double pressure = 1010.0;   // hPa
     bool upperLimb = false;     // the Sun and the Moon: the limb observed
     double latitude = 0.0, longitude = 0.0;  // the DR (or assumed) position for the sight, degrees
+    // A running fix: the true course (degrees) and the distance run (nautical miles) from
+    // this sight to the time of the fix; the DR is the fix's DR carried back along it.
+    bool running = false;
+    double course = 0.0, distanceRun = 0.0;
 };
 
 // Every step of a reduction, as the navigator writes it down.
@@ -90,20 +95,32 @@ struct Fix {
     double orientation = 0.0;                // the major axis, degrees true
     double sigma = 0.0;                      // the lines' error taken, nautical miles
     double smallestCrossing = 90.0;          // the smallest angle between two lines, degrees
+    double bestCrossing = 0.0;               // the largest angle between two lines, degrees
     int iterations = 0;
+    bool converged = false;                  // false: no fix (the solution did not settle)
 };
 
 // Nautical miles of a line of position taken for the ellipse of a two-line fix, whose
 // lines cross exactly (minutes of arc).
 inline constexpr double kNominalLineError = 1.0;
-// Lines that cross at less than this (degrees) make a poor fix: the report warns.
+// A set of lines of which no two cross at this angle or more (degrees) makes a poor fix:
+// the report warns.
 inline constexpr double kPoorCrossing = 30.0;
+// A fix whose 1-sigma ellipse is longer than this (nautical miles) is weak: the lines
+// disagree, or cross at a fine angle.
+inline constexpr double kLongEllipse = 5.0;
+// The fix is moved until its step is under this (nautical miles).
+inline constexpr double kFixTolerance = 0.01;
 
 // fixFromSights — the least-squares position from two or more sights, each reduced at
 // its own DR (the DRs lie on the ship's track, the last one at the time of the fix; a
-// running fix has the earlier ones carried back along the course). The whole track is
-// moved by the correction and the sights reduced again there until the correction is
-// under 0.01 nautical miles (at most 20 times).
+// running fix has the earlier ones carried back along the course). The lines are solved
+// in the plane tangent to the sphere at the fix's DR, and the DR moved along the great
+// circle of the correction, so that nothing degenerates near a pole; each earlier DR of
+// a running fix is carried back again from the moved DR, and the DRs of a track given
+// sight by sight move with it. The sights are reduced again until the correction is under
+// kFixTolerance (at most 50 times); no fix (ok false) when the lines are parallel or the
+// solution does not settle. Latitudes stay within +-90, longitudes within -180..+180.
 Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, astro::MessageSink& messages);
 
 // noonLatitude — the latitude by a meridian altitude of the Sun: the zenith distance
@@ -122,5 +139,17 @@ double polarisLatitude(const SightWork& work);
 // The position `distance` nautical miles from (latitude, longitude) along a true course
 // (degrees), on the rhumb line; a negative distance goes backwards.
 void sail(double& latitude, double& longitude, double course, double distance);
+
+// The position `distance` nautical miles from (latitude, longitude) along the great circle
+// that leaves it at the true bearing `bearing` (degrees); through a pole when it gets
+// there. Longitude within -180..+180.
+void moveOnSphere(double& latitude, double& longitude, double bearing, double distance);
+
+// The great-circle distance (nautical miles) and the initial true bearing (degrees) from
+// the first position to the second.
+void distanceAndBearing(double lat1, double lon1, double lat2, double lon2, double& distance, double& bearing);
+
+// A longitude in -180..+180 degrees (180 W is written as 180 E).
+double wrapLongitude180(double longitude);
 
 }  // namespace sx

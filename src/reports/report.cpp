@@ -66,10 +66,9 @@ std::optional<ObjectRef> BatchRun::object(const std::string& typed) {
         if (!converted) throw UsageError{"--object: only characters of code page 437 can be used"};
         name = *converted;
     }
-    name = objectNameOf(name);
-    const std::optional<ObjectRef> found = findObjectRef(name, almanac.starWindow, almanac.catalogueFile, almanac.screen);
-    if (!found) almanac.screen.show("Name not found: " + typed);
-    return found;
+    const ObjectLookup found = lookUpObject(name, almanac.starWindow, almanac.catalogueFile, almanac.screen);
+    if (!found.object) almanac.screen.show(found.refusal.empty() ? "Name not found: " + withoutControls(typed) : found.refusal);
+    return found.object;
 }
 
 int BatchRun::refuse(std::string_view message) {

@@ -68,6 +68,9 @@ struct BatchRun {
     std::optional<CalendarDay> startDay;  // the date --start names (as written, or today's)
     bool linesGiven = false;              // --lines was on the command line
     int lines = 0;                        // --lines as given (the initial values hold at most 32767)
+    bool latitudeGiven = false, longitudeGiven = false;  // --lat, --lon were on the command line
+    bool startGiven = false;              // --start was on the command line
+    bool editionGiven = false;            // --year chose one edition
 
     bool wantsCsv() const { return format == OutputFormat::Csv; }
     // The astrometry's messages on the run's screen (standard error); any makes status 1.

@@ -33,7 +33,9 @@ void CsvTable::cell(std::string_view raw) {
 }
 
 CsvTable& CsvTable::text(std::string_view value) {
-    cell(quoted(value));
+    // A text from a file (a catalogue's name, a sights file's cell) never carries its
+    // control bytes into a table that a terminal may show.
+    cell(quoted(withoutControls(value)));
     return *this;
 }
 

@@ -87,12 +87,11 @@ void pausePrompt(Screen& screen) {
     if (screen.runCommand(command) < 0) screen.show("The command could not be run.");
 }
 
-std::string askObjectName(Screen& screen, int emptyBefore, int emptyAfter) {
+std::string askObjectAnswer(Screen& screen, int emptyBefore, int emptyAfter) {
     screen.showCursor();
     screen.showEmpty(emptyBefore);
     screen.prompt(" Enter object name: ");
-    std::string name = screen.readAnswer().substr(0, 8);
-    name.resize(8, ' ');
+    std::string name = screen.readAnswer();
     screen.hideCursor();
     screen.showEmpty(emptyAfter);
     return name;

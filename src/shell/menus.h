@@ -21,9 +21,10 @@ void pausePrompt(Screen& screen);
 // then the pause prompt.
 void reportInvalidInput(Screen& screen);
 
-// askObjectName — the reports' name prompt: the cursor shown, `emptyBefore` empty lines
-// and " Enter object name: ", the answer's first 8 characters (blank-padded), the cursor
-// hidden and `emptyAfter` empty lines.
-std::string askObjectName(Screen& screen, int emptyBefore, int emptyAfter);
+// askObjectAnswer — the reports' name prompt: the cursor shown, `emptyBefore` empty lines
+// and " Enter object name: ", the whole answer (the lookup takes an almanac star name
+// whole, the catalogue's names by its first 8 characters), the cursor hidden and
+// `emptyAfter` empty lines.
+std::string askObjectAnswer(Screen& screen, int emptyBefore, int emptyAfter);
 
 }  // namespace sx

@@ -1,6 +1,12 @@
 // The sight command: the reduction of sights to lines of position, a fix, a running fix,
 // the latitude by a meridian altitude of the Sun or by Polaris, and a plotting sheet.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +22,7 @@
 #include "shell/csv.h"
 #include "shell/iso_date.h"
 #include "shell/number_input.h"
+#include "shell/time_zone.h"
 #include "shell/whole_file.h"
 #include "terminal/cp437.h"
 
@@ -24,20 +31,66 @@ namespace sx {
 namespace {
 
 constexpr std::size_t kMostSightsFileBytes = 1 << 20;
+// An intercept longer than this (nautical miles) is far more than a DR is ever out: a
+// misread sextant, a wrong body or a wrong time.
+constexpr double kBlunderIntercept = 30.0;
+// A meridian altitude taken further than this (minutes of time) from the meridian
+// passage at the DR is no meridian altitude: the Sun's altitude has fallen by minutes of
+// arc, and the latitude from it is wrong by as much.
+constexpr double kMostMinutesFromMeridian = 5.0;
+
+std::string shownValue(const std::string& text) { return withoutControls(text); }
 
 double parseNumber(const std::string& option, const std::string& text) {
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(v))
-        throw UsageError{option + " takes a number, not '" + text + "'"};
+        throw UsageError{option + " takes a number, not '" + shownValue(text) + "'"};
     return v;
+}
+
+// A number that must lie within what the instrument or the sea can give.
+double parseNumberWithin(const std::string& option, const std::string& text, double low, double high,
+                         const char* what) {
+    const double v = parseNumber(option, text);
+    if (v < low || v > high) {
+        char range[160];
+        std::snprintf(range, sizeof range, " from %g to %g, not '", low, high);
+        throw UsageError{option + " takes " + what + range + shownValue(text) + "'"};
+    }
+    return v;
+}
+
+// A sign inside a number ("41-30") is an exponent to the free-form reader of the
+// interactive screens (41e-30); on the command line and in a file it is a typing error.
+bool hasInnerSign(const std::string& text) {
+    for (std::size_t k = 1; k < text.size(); ++k) {
+        const char c = text[k], before = text[k - 1];
+        if ((c == '+' || c == '-') && ((before >= '0' && before <= '9') || before == '.')) return true;
+    }
+    return false;
 }
 
 // "34 12.3", "34°12.3'", "34.205": degrees.
 double parseAltitude(const std::string& option, const std::string& text) {
     const RealAnswer a = readAngleAnswer(text, 'N', 'S');
-    if (a.kind != AnswerKind::Number || a.value < -5.0 || a.value > 90.0)
-        throw UsageError{option + " takes an altitude in degrees and minutes (34 12.3), not '" + text + "'"};
+    if (hasInnerSign(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) || a.value < -5.0 || a.value > 90.0)
+        throw UsageError{option + " takes an altitude from -5 to 90 degrees, in degrees and minutes (34 12.3), not '" +
+                         shownValue(text) + "'"};
+    return a.value;
+}
+
+// A latitude or longitude of a sights file: degrees, or degrees and minutes with the
+// hemisphere ("41 52.8 N").
+double parsePlace(const std::string& option, const std::string& text, char positive, char negative, double limit) {
+    const RealAnswer a = readAngleAnswer(text, positive, negative);
+    if (text.empty() || hasInnerSign(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) ||
+        a.value < -limit || a.value > limit) {
+        char range[96];
+        std::snprintf(range, sizeof range, " takes degrees from -%g to %g (41.88 or 41 52.8 %c), not '", limit, limit,
+                      positive);
+        throw UsageError{option + range + shownValue(text) + "'"};
+    }
     return a.value;
 }
 
@@ -53,7 +106,7 @@ double parseIndexError(const std::string& option, const std::string& text) {
         }
     }
     while (!t.empty() && t.back() == ' ') t.pop_back();
-    return sign * parseNumber(option, t);
+    return sign * parseNumberWithin(option, t, -30.0, 30.0, "an index error in minutes");
 }
 
 // "2.5", "2.5m", "8ft": metres.
@@ -67,14 +120,54 @@ double parseEye(const std::string& option, const std::string& text) {
         t.pop_back();
     }
     const double v = parseNumber(option, t) * factor;
-    if (v < 0.0 || v > 500.0) throw UsageError{option + " takes a height of eye from 0 to 500 m, not '" + text + "'"};
+    if (v < 0.0 || v > 500.0)
+        throw UsageError{option + " takes a height of eye from 0 to 500 m, not '" + shownValue(text) + "'"};
     return v;
 }
 
-double parseTime(const std::string& option, const std::string& text) {
+// The limb of the Sun or the Moon: lower or upper, as words or the navigator's LL and UL.
+bool parseUpperLimb(const std::string& option, const std::string& text) {
+    std::string t;
+    for (const char c : text) t += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (t == "upper" || t == "ul" || t == "u") return true;
+    if (t == "lower" || t == "ll" || t == "l") return false;
+    throw UsageError{option + " is lower (LL, L) or upper (UL, U), not '" + shownValue(text) + "'"};
+}
+
+// Whether an ISO time carries its own offset ("Z", "+02:00", "-0600") behind the clock.
+bool carriesOffset(const std::string& text) {
+    if (text.size() <= 10) return false;
+    return text.find_first_of("Z+-", 11) != std::string::npos;
+}
+
+// When a time was taken and how it was read.
+struct SightTime {
+    double ut = 0.0;                    // Julian Date, UT
+    std::optional<TimeZone> zone;       // the zone of the clock, when the time was a zone time
+    double watchErrorSeconds = 0.0;     // fast positive: taken off the reading
+};
+
+// A time as written: UT with "Z" or an offset; a zone time when a zone is given and the
+// time carries no offset; otherwise UT.
+double parseTime(const std::string& option, const std::string& text, const std::optional<TimeZone>& zone,
+                 bool& zoneTime) {
     const std::optional<double> jd = isoToJulian(text);
-    if (!jd) throw UsageError{option + " takes a UT in ISO 8601 (2027-06-01T21:30:15), not '" + text + "'"};
-    return *jd;
+    if (!jd)
+        throw UsageError{option + " takes a time in ISO 8601 (2027-06-01T21:30:15, with Z or +01:00 or under --zone), not '" +
+                         shownValue(text) + "'"};
+    zoneTime = zone.has_value() && !carriesOffset(text);
+    if (!zoneTime) return *jd;
+    // The clock of the zone to UT: the offset is the one in force at that UT.
+    double ut = *jd - zone->offsetMinutesAt(*jd) / 1440.0;
+    ut = *jd - zone->offsetMinutesAt(ut) / 1440.0;
+    return ut;
+}
+
+std::optional<TimeZone> parseZone(const std::string& option, const std::string& text) {
+    std::string error;
+    std::optional<TimeZone> zone = TimeZone::parse(text, error);
+    if (!zone) throw UsageError{option + " " + withoutControls(error)};
+    return zone;
 }
 
 // The fields of one line of a sights file, without its line end and the blanks around
@@ -93,19 +186,55 @@ std::vector<std::string> csvFields(std::string line) {
 struct SightRow {
     std::string body;
     Sight sight;
+    std::optional<TimeZone> zone;    // the sight's time was a zone time of this zone
+    double watchErrorSeconds = 0.0;  // fast positive, taken off already
+    double watchReading = 0.0;       // the watch's reading as UT (Julian Date), before the error
 };
+
+// The length of the valid UTF-8 text at the start of `text` (its whole length when valid).
+std::size_t validUtf8Prefix(std::string_view text) {
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || k + n > text.size()) return k;
+        for (std::size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return k;
+        k += n;
+    }
+    return k;
+}
+
+// The whole of a sights file, refused when it is not a regular file (a folder, a device,
+// an endless pipe) or larger than kMostSightsFileBytes; reading stops at the limit.
+std::string sightsFileText(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) throw UsageError{"--sights: " + shownValue(path) + " cannot be read: " + std::strerror(errno)};
+    if (S_ISDIR(info.st_mode)) throw UsageError{"--sights: " + shownValue(path) + " is a folder, not a file of sights"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError{"--sights: " + shownValue(path) + " cannot be read"};
+    std::string text(kMostSightsFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMostSightsFileBytes) throw UsageError{"--sights: " + shownValue(path) + " is larger than 1 MB"};
+    if (in.bad()) throw UsageError{"--sights: " + shownValue(path) + " cannot be read"};
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark
+    const std::size_t valid = validUtf8Prefix(text);
+    if (valid < text.size()) {
+        const long long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(valid), '\n');
+        throw UsageError{"--sights: " + shownValue(path) + " line " + std::to_string(line) + " is not valid UTF-8"};
+    }
+    return text;
+}
 
 // The sights of a CSV file: body, time, hs (or ho, an altitude already corrected), and
 // optionally limb, ie, eye_m, temp_c, pressure_hpa, lat, lon (a row's own DR: the track
-// given as rows). A row with both takes hs.
-std::vector<SightRow> sightsFromFile(const std::string& path, const Sight& defaults, bool& rowsHaveDr) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError{"--sights: " + path + " cannot be read"};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() > kMostSightsFileBytes) throw UsageError{"--sights: " + path + " is larger than 1 MB"};
-    std::istringstream lines(text);
+// given as rows), zone (the time is a zone time) and watch_error_s. A row with both takes
+// hs.
+std::vector<SightRow> sightsFromFile(const std::string& path, const SightRow& defaults, bool& rowsHaveDr) {
+    std::istringstream lines(sightsFileText(path));
     std::string line;
-    if (!std::getline(lines, line)) throw UsageError{"--sights: " + path + " is empty"};
+    if (!std::getline(lines, line)) throw UsageError{"--sights: " + shownValue(path) + " is empty"};
     const std::vector<std::string> header = csvFields(line);
     auto column = [&](const char* name) -> int {
         for (std::size_t k = 0; k < header.size(); ++k)
@@ -116,7 +245,9 @@ std::vector<SightRow> sightsFromFile(const std::string& path, const Sight& defau
     if (body < 0 || time < 0 || (hs < 0 && ho < 0))
         throw UsageError{"--sights: the header must name body, time and hs (or ho)"};
     const int limb = column("limb"), ie = column("ie"), eye = column("eye_m"), temp = column("temp_c"),
-              pressure = column("pressure_hpa"), lat = column("lat"), lon = column("lon");
+              pressure = column("pressure_hpa"), lat = column("lat"), lon = column("lon"), zone = column("zone"),
+              watch = column("watch_error_s");
+    if ((lat >= 0) != (lon >= 0)) throw UsageError{"--sights: the header names lat and lon together, or neither"};
     rowsHaveDr = lat >= 0 && lon >= 0;
     std::vector<SightRow> rows;
     int number = 1;
@@ -125,29 +256,37 @@ std::vector<SightRow> sightsFromFile(const std::string& path, const Sight& defau
         if (line.find_first_not_of(" \r") == std::string::npos) continue;
         const std::vector<std::string> f = csvFields(line);
         auto field = [&](int k) { return k >= 0 && static_cast<std::size_t>(k) < f.size() ? f[static_cast<std::size_t>(k)] : std::string{}; };
-        const std::string where = "--sights: " + path + " line " + std::to_string(number) + ": ";
+        const std::string where = "--sights: " + shownValue(path) + " line " + std::to_string(number) + ": ";
         try {
-            SightRow row;
+            SightRow row = defaults;
             row.body = field(body);
-            row.sight = defaults;
-            row.sight.ut = parseTime("time", field(time));
+            if (row.body.empty()) throw UsageError{"body is empty"};
+            if (!field(zone).empty()) row.zone = parseZone("zone", field(zone));
+            if (!field(watch).empty()) row.watchErrorSeconds = parseNumberWithin("watch_error_s", field(watch), -3600.0, 3600.0, "a watch error in seconds");
+            bool zoneTime = false;
+            row.watchReading = parseTime("time", field(time), row.zone, zoneTime);
+            if (!zoneTime) row.zone.reset();
+            row.sight.ut = row.watchReading - row.watchErrorSeconds / 86400.0;
             row.sight.observed = field(hs).empty() && ho >= 0;
             row.sight.hs = row.sight.observed ? parseAltitude("ho", field(ho)) : parseAltitude("hs", field(hs));
-            if (!field(limb).empty()) row.sight.upperLimb = field(limb) == "upper";
+            if (!field(limb).empty()) row.sight.upperLimb = parseUpperLimb("limb", field(limb));
             if (!field(ie).empty()) row.sight.indexError = parseIndexError("ie", field(ie));
-            if (!field(eye).empty()) row.sight.eyeMetres = parseEye("eye_m", field(eye));
-            if (!field(temp).empty()) row.sight.temperature = parseNumber("temp_c", field(temp));
-            if (!field(pressure).empty()) row.sight.pressure = parseNumber("pressure_hpa", field(pressure));
+            if (!field(eye).empty()) {
+                row.sight.eyeMetres = parseEye("eye_m", field(eye));
+                row.sight.eyeGiven = true;
+            }
+            if (!field(temp).empty()) row.sight.temperature = parseNumberWithin("temp_c", field(temp), -50.0, 55.0, "an air temperature in Celsius");
+            if (!field(pressure).empty()) row.sight.pressure = parseNumberWithin("pressure_hpa", field(pressure), 800.0, 1100.0, "a pressure in hPa");
             if (rowsHaveDr) {
-                row.sight.latitude = readAngleAnswer(field(lat), 'N', 'S').value;
-                row.sight.longitude = readAngleAnswer(field(lon), 'E', 'W').value;
+                row.sight.latitude = parsePlace("lat", field(lat), 'N', 'S', 90.0);
+                row.sight.longitude = wrapLongitude180(parsePlace("lon", field(lon), 'E', 'W', 360.0));
             }
             rows.push_back(row);
         } catch (const UsageError& e) {
             throw UsageError{where + e.message};
         }
     }
-    if (rows.empty()) throw UsageError{"--sights: " + path + " holds no sight"};
+    if (rows.empty()) throw UsageError{"--sights: " + shownValue(path) + " holds no sight"};
     return rows;
 }
 
@@ -163,23 +302,102 @@ std::string degMin(double degrees, bool sign = false) {
 }
 
 std::string position(double latitude, double longitude) {
-    const long long a = std::llround(std::fabs(latitude) * 600.0), o = std::llround(std::fabs(longitude) * 600.0);
+    longitude = wrapLongitude180(longitude);
+    const long long a = std::llround(std::fabs(latitude) * 600.0);
+    long long o = std::llround(std::fabs(longitude) * 600.0);
+    char hemisphere = longitude < 0 ? 'W' : 'E';
+    if (o == 180 * 600) hemisphere = 'E';  // 180 degrees is written once, as east
     char text[96];
     std::snprintf(text, sizeof text, "%02lld\u00b0%02lld.%lld'%c %03lld\u00b0%02lld.%lld'%c", a / 600, a % 600 / 10,
-                  a % 10, latitude < 0 ? 'S' : 'N', o / 600, o % 600 / 10, o % 10, longitude < 0 ? 'W' : 'E');
+                  a % 10, latitude < 0 ? 'S' : 'N', o / 600, o % 600 / 10, o % 10, hemisphere);
     return cp437(text);
 }
 
+std::string latitudeText(double latitude) { return position(latitude, 0.0).substr(0, 9); }
+
 void line(BatchRun& run, const std::string& text) { run.text.report(Line().x(1).a(text)); }
+
+bool hasDisk(const Sight& s) { return s.object.isBody(astro::Body::Sun) || s.object.isBody(astro::Body::Moon); }
+
+// The time of a sight as UT, and as the zone's clock when it was taken by one.
+std::string timeText(const SightRow& row, double ut) {
+    std::string text = julianToIso(ut, 0) + "Z";
+    if (row.zone) text += " (zone " + julianToIso(ut, 0, row.zone->offsetMinutesAt(ut)) + ")";
+    return text;
+}
+
+// What a reduction and its sight tell of a probable blunder: an intercept far longer than
+// a DR is ever out, or an altitude the body cannot have at the DR.
+std::string blunderNote(const SightWork& w) {
+    char text[160];
+    if (w.ho > 90.0) {
+        std::snprintf(text, sizeof text, "probable blunder: Ho %.1f degrees is above the zenith", w.ho);
+        return text;
+    }
+    if (w.hc < -1.0) {
+        std::snprintf(text, sizeof text, "probable blunder: the body is below the horizon at the DR (Hc %.1f degrees)", w.hc);
+        return text;
+    }
+    if (std::fabs(w.intercept) > kBlunderIntercept) {
+        std::snprintf(text, sizeof text, "probable blunder: intercept %.1f nmi (more than %.0f)", std::fabs(w.intercept),
+                      kBlunderIntercept);
+        return text;
+    }
+    return {};
+}
+
+// Why a fix is weak, or nothing: no two of its lines cross at kPoorCrossing or more, or its
+// ellipse is long.
+std::string weakness(const Fix& fix, std::size_t lines) {
+    char text[200];
+    if (fix.bestCrossing < kPoorCrossing) {
+        std::snprintf(text, sizeof text, "a weak fix: no two lines cross at %.0f degrees or more (the best at %.0f)",
+                      kPoorCrossing, fix.bestCrossing);
+        return text;
+    }
+    if (fix.semiMajor > kLongEllipse) {
+        std::snprintf(text, sizeof text, "a weak fix: the 1-sigma ellipse is %.1f nmi long (%s)", fix.semiMajor,
+                      lines > 2 ? "the lines disagree" : "the lines cross at a fine angle");
+        return text;
+    }
+    return {};
+}
+
+// The meridian passage of the Sun at the DR nearest the sight, from the local hour angle
+// (the Sun's hour angle grows by 15 degrees an hour, to a few seconds over the minutes
+// that matter here): minutes of time from the passage to the sight (positive after).
+double minutesFromMeridian(const SightWork& w) {
+    const double t = w.lha > 180.0 ? w.lha - 360.0 : w.lha;  // degrees, west of the meridian positive
+    return t / 15.0 * 60.0;
+}
+
+struct Latitudes {
+    std::optional<double> noon, polaris;
+    std::string noonNote;  // why there is no latitude by the meridian altitude
+};
+
+Latitudes latitudesOf(const BatchRun& run, const SightRow& row, const SightWork& w) {
+    Latitudes l;
+    if (run.arguments.given("--noon") && row.sight.object.isBody(astro::Body::Sun)) {
+        const double minutes = minutesFromMeridian(w);
+        if (std::fabs(minutes) <= kMostMinutesFromMeridian) {
+            l.noon = noonLatitude(w, row.sight.latitude);
+        } else {
+            char text[160];
+            std::snprintf(text, sizeof text, "no latitude by the meridian altitude: the sight is %.0f min %s the meridian passage (more than %.0f)",
+                          std::fabs(minutes), minutes > 0 ? "after" : "before", kMostMinutesFromMeridian);
+            l.noonNote = text;
+        }
+    }
+    if (row.sight.object.isStar() && row.sight.object.fullName == "Polaris") l.polaris = polarisLatitude(w);
+    return l;
+}
 
 void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWork& w) {
     const Sight& s = row.sight;
-    const bool disk = s.object.isBody(astro::Body::Sun) || s.object.isBody(astro::Body::Moon);
-    char text[160];
-    std::snprintf(text, sizeof text, "Sight %zu: %s%s  %sZ  DR %s", k + 1, row.body.c_str(),
-                  disk ? (s.upperLimb ? " upper limb" : " lower limb") : "", julianToIso(s.ut, 0).c_str(),
-                  position(s.latitude, s.longitude).c_str());
-    line(run, text);
+    const std::string limb = hasDisk(s) ? (s.upperLimb ? " upper limb" : " lower limb") : "";
+    line(run, "Sight " + std::to_string(k + 1) + ": " + s.object.fullName + limb + "  " + timeText(row, s.ut) + "  DR " +
+                  position(s.latitude, s.longitude));
     auto step = [&](const char* name, const std::string& value, const std::string& note = {}) {
         std::string t = std::string("   ") + name;
         t.resize(15, ' ');
@@ -187,18 +405,30 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
         if (!note.empty()) t += "   " + note;
         line(run, t);
     };
-    char num[64];
+    char num[96];
     auto arcmin = [&](double v) {
         std::snprintf(num, sizeof num, "%+8.1f'", v + 0.0 == 0.0 ? 0.0 : v);
         return std::string(num);
     };
+    if (row.watchErrorSeconds != 0.0) {
+        std::snprintf(num, sizeof num, "%+6.0f s", -row.watchErrorSeconds);
+        std::string note = std::string(row.watchErrorSeconds > 0 ? "fast" : "slow") + ": read " +
+                           julianToIso(row.watchReading, 0) + "Z";
+        if (row.zone) note = std::string(row.watchErrorSeconds > 0 ? "fast" : "slow") + ": read " +
+                             julianToIso(row.watchReading, 0, row.zone->offsetMinutesAt(row.watchReading));
+        step("Watch", num, note);
+    }
     if (s.observed) {
         step("Ho", degMin(w.ho), "given: corrected already");
     } else {
         step("Hs", degMin(w.hs));
         step("IC", arcmin(w.ic));
-        std::snprintf(num, sizeof num, "eye %.1f m", s.eyeMetres);
-        step("Dip", arcmin(-w.dip), num);
+        if (s.eyeGiven) {
+            std::snprintf(num, sizeof num, "eye %.1f m", s.eyeMetres);
+            step("Dip", arcmin(-w.dip), num);
+        } else {
+            step("Dip", arcmin(0.0), "eye not given: no dip");
+        }
         step("Ha", degMin(w.ha));
         std::snprintf(num, sizeof num, "%.0f C, %.0f hPa", s.temperature, s.pressure);
         const std::string atmosphere = num;
@@ -215,23 +445,32 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
     step("Hc", degMin(w.hc, true), num);
     std::snprintf(num, sizeof num, "%.1f nmi %s", std::fabs(w.intercept), w.intercept >= 0.0 ? "toward" : "away");
     step("Intercept", num);
+    const std::string blunder = blunderNote(w);
+    if (!blunder.empty()) line(run, "   Warning: " + blunder);
 }
 
-Sight defaultsOf(BatchRun& run) {
-    Sight s;
+SightRow defaultsOf(BatchRun& run) {
+    SightRow row;
+    Sight& s = row.sight;
     const ProgramState& p = run.almanac.program;
     s.latitude = p.latitude;
-    s.longitude = p.longitude > 180.0 ? p.longitude - 360.0 : (p.longitude < -180.0 ? p.longitude + 360.0 : p.longitude);
+    s.longitude = wrapLongitude180(p.longitude);
     const ReportArguments& a = run.arguments;
+    s.eyeGiven = false;
     if (auto v = a.value("--ie")) s.indexError = parseIndexError("--ie", *v);
-    if (auto v = a.value("--eye")) s.eyeMetres = parseEye("--eye", *v);
-    if (auto v = a.value("--temp")) s.temperature = parseNumber("--temp", *v);
-    if (auto v = a.value("--pressure")) s.pressure = parseNumber("--pressure", *v);
-    if (auto v = a.value("--limb")) s.upperLimb = *v == "upper";
-    return s;
+    if (auto v = a.value("--eye")) {
+        s.eyeMetres = parseEye("--eye", *v);
+        s.eyeGiven = true;
+    }
+    if (auto v = a.value("--temp")) s.temperature = parseNumberWithin("--temp", *v, -50.0, 55.0, "an air temperature in Celsius");
+    if (auto v = a.value("--pressure")) s.pressure = parseNumberWithin("--pressure", *v, 800.0, 1100.0, "a pressure in hPa");
+    if (auto v = a.value("--limb")) s.upperLimb = parseUpperLimb("--limb", *v);
+    if (auto v = a.value("--watch-error")) row.watchErrorSeconds = parseNumberWithin("--watch-error", *v, -3600.0, 3600.0, "a watch error in seconds");
+    row.zone = run.zone;
+    return row;
 }
 
-std::vector<SightRow> sightRows(BatchRun& run, const Sight& defaults, bool& rowsHaveDr) {
+std::vector<SightRow> sightRows(BatchRun& run, const SightRow& defaults, bool& rowsHaveDr) {
     const ReportArguments& a = run.arguments;
     rowsHaveDr = false;
     if (auto file = a.value("--sights")) return sightsFromFile(*file, defaults, rowsHaveDr);
@@ -239,28 +478,56 @@ std::vector<SightRow> sightRows(BatchRun& run, const Sight& defaults, bool& rows
         if (!a.given(needed)) throw UsageError{std::string("one sight needs ") + needed + " (or --sights FILE)"};
     if (!a.given("--hs") && !a.given("--ho")) throw UsageError{"one sight needs --hs (or --ho, or --sights FILE)"};
     if (a.given("--hs") && a.given("--ho")) throw UsageError{"--hs and --ho: give one altitude, not both"};
-    SightRow row;
+    SightRow row = defaults;
     row.body = *a.value("--object");
-    row.sight = defaults;
-    row.sight.ut = parseTime("--time", *a.value("--time"));
+    bool zoneTime = false;
+    row.watchReading = parseTime("--time", *a.value("--time"), row.zone, zoneTime);
+    if (!zoneTime) row.zone.reset();
+    row.sight.ut = row.watchReading - row.watchErrorSeconds / 86400.0;
     row.sight.observed = a.given("--ho");
     row.sight.hs = row.sight.observed ? parseAltitude("--ho", *a.value("--ho")) : parseAltitude("--hs", *a.value("--hs"));
     return {row};
 }
 
 CsvTable sightCsvTable() {
-    return CsvTable({"body", "time_ut", "limb", "hs_deg", "ic_arcmin", "dip_arcmin", "ha_deg", "refraction_arcmin",
-                     "sd_arcmin", "parallax_arcmin", "phase_arcmin", "ho_deg", "gha_deg", "dec_deg", "lha_deg", "hc_deg",
-                     "zn_deg", "intercept_nmi", "lat_deg", "lon_deg", "residual_nmi"});
+    return CsvTable({"body", "time_ut", "zone_time", "watch_error_s", "limb", "hs_deg", "ic_arcmin", "dip_arcmin", "ha_deg",
+                     "refraction_arcmin", "sd_arcmin", "parallax_arcmin", "phase_arcmin", "ho_deg", "gha_deg", "dec_deg",
+                     "lha_deg", "hc_deg", "zn_deg", "intercept_nmi", "lat_deg", "lon_deg", "residual_nmi", "note"});
 }
 
-// The sights and the fix as CSV: a row a sight, then FIX.
+std::string zoneTimeText(const SightRow& row, double ut) {
+    return row.zone ? julianToIso(ut, 0, row.zone->offsetMinutesAt(ut)) : std::string{};
+}
+
+// A row of the table that carries a result of its own (FIX, LATITUDE): its name, time and
+// place, the other cells empty.
+void resultRow(CsvTable& csv, const char* name, const SightRow& row, double latitude, std::optional<double> longitude,
+               const std::string& note) {
+    csv.text(name).text(julianToIso(row.sight.ut, 0)).text(zoneTimeText(row, row.sight.ut));
+    for (int k = 0; k < 17; ++k) csv.empty();
+    csv.number(latitude, 6);
+    if (longitude) {
+        csv.number(*longitude, 6);
+    } else {
+        csv.empty();
+    }
+    csv.empty().text(note).endRow();
+}
+
+// The sights and the fix as CSV: a row a sight (and its latitude, by a meridian altitude
+// or Polaris), then FIX.
 void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vector<SightWork>& work, const Fix& fix) {
     CsvTable csv = sightCsvTable();
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const SightWork& w = work[k];
         const Sight& s = rows[k].sight;
-        csv.text(rows[k].body).text(julianToIso(s.ut, 0)).text(s.upperLimb ? "upper" : "lower");
+        csv.text(s.object.fullName).text(julianToIso(s.ut, 0)).text(zoneTimeText(rows[k], s.ut));
+        if (rows[k].watchErrorSeconds != 0.0) {
+            csv.number(rows[k].watchErrorSeconds, 1);
+        } else {
+            csv.empty();
+        }
+        csv.text(hasDisk(s) ? (s.upperLimb ? "upper" : "lower") : "");
         if (s.observed) {  // Ho given: no sextant altitude and no corrections
             csv.empty().empty().empty().empty().empty().empty().empty();
         } else {
@@ -269,68 +536,95 @@ void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vect
         }
         csv.number(w.phase, 2).number(w.ho, 5).number(w.gha, 5).number(w.dec, 5)
             .number(w.lha, 5).number(w.hc, 5).number(w.zn, 3).number(w.intercept, 2).number(s.latitude, 5)
-            .number(s.longitude, 5);
-        if (fix.ok) csv.number(fix.residuals[k], 2);
-        csv.endRow();
+            .number(wrapLongitude180(s.longitude), 5);
+        if (fix.ok) {
+            csv.number(fix.residuals[k], 2);
+        } else {
+            csv.empty();
+        }
+        std::string note = blunderNote(w);
+        if (!s.observed && !s.eyeGiven) note += std::string(note.empty() ? "" : "; ") + "eye not given: no dip";
+        csv.text(note).endRow();
+        const Latitudes l = latitudesOf(run, rows[k], w);
+        if (l.noon) resultRow(csv, "LATITUDE", rows[k], *l.noon, std::nullopt, "meridian altitude of the Sun");
+        if (!l.noonNote.empty()) resultRow(csv, "LATITUDE", rows[k], NAN, std::nullopt, l.noonNote);
+        if (l.polaris) resultRow(csv, "LATITUDE", rows[k], *l.polaris, std::nullopt, "Polaris");
     }
-    if (fix.ok) csv.text("FIX").text(julianToIso(rows.back().sight.ut, 0)).empty().empty().empty().empty().empty().empty()
-            .empty().empty().empty().empty().empty().empty().empty().empty().empty().empty().number(fix.latitude, 6)
-            .number(fix.longitude, 6).endRow();
+    if (fix.ok) resultRow(csv, "FIX", rows.back(), fix.latitude, wrapLongitude180(fix.longitude), weakness(fix, rows.size()));
     run.csv = csv.str();
 }
 
 // The sights and the fix as text, every step written out.
 void sightsText(BatchRun& run, const std::vector<SightRow>& rows, const std::vector<SightWork>& work, const Fix& fix) {
-    const bool noon = run.arguments.given("--noon");
     for (std::size_t k = 0; k < rows.size(); ++k) {
         printWork(run, k, rows[k], work[k]);
-        const bool sun = rows[k].sight.object.isBody(astro::Body::Sun);
-        if (noon && sun) line(run, "   Latitude by the meridian altitude: " + position(noonLatitude(work[k], rows[k].sight.latitude), 0.0).substr(0, 9));
-        if (rows[k].sight.object.isStar() && rows[k].sight.object.name.rfind("POLARIS", 0) == 0)
-            line(run, "   Latitude by Polaris: " + position(polarisLatitude(work[k]), 0.0).substr(0, 9));
+        const Latitudes l = latitudesOf(run, rows[k], work[k]);
+        if (run.arguments.given("--noon") && rows[k].sight.object.isBody(astro::Body::Sun)) {
+            const double minutes = minutesFromMeridian(work[k]);
+            const double passage = rows[k].sight.ut - minutes / 1440.0;
+            SightRow shown = rows[k];
+            line(run, "   Meridian passage at the DR " + timeText(shown, passage));
+        }
+        if (l.noon) line(run, "   Latitude by the meridian altitude: " + latitudeText(*l.noon));
+        if (!l.noonNote.empty()) line(run, "   Warning: " + l.noonNote);
+        if (l.polaris) line(run, "   Latitude by Polaris: " + latitudeText(*l.polaris));
         line(run, "");
     }
     if (fix.ok) {
-        char text[160];
-        line(run, "Fix " + position(fix.latitude, fix.longitude) + "  at " + julianToIso(rows.back().sight.ut, 0) + "Z");
+        char text[200];
+        line(run, "Fix " + position(fix.latitude, fix.longitude) + "  at " + timeText(rows.back(), rows.back().sight.ut));
         for (std::size_t k = 0; k < fix.residuals.size(); ++k) {
-            std::snprintf(text, sizeof text, "   residual of sight %zu (%s): %+.2f nmi", k + 1, rows[k].body.c_str(),
-                          fix.residuals[k]);
+            std::snprintf(text, sizeof text, "   residual of sight %zu (%s): %+.2f nmi", k + 1,
+                          rows[k].sight.object.fullName.c_str(), fix.residuals[k]);
             line(run, text);
         }
         std::snprintf(text, sizeof text, "   1-sigma ellipse %.2f x %.2f nmi, major axis %.0f degrees true (line error %.2f nmi%s)",
                       fix.semiMajor, fix.semiMinor, fix.orientation, fix.sigma,
                       rows.size() == 2 ? ", taken for two lines" : ", from the residuals");
         line(run, text);
-        if (fix.smallestCrossing < kPoorCrossing) {
-            std::snprintf(text, sizeof text, "   Warning: lines cross at %.0f degrees (less than %.0f): a poor fix",
-                          fix.smallestCrossing, kPoorCrossing);
-            line(run, text);
-        }
+        const std::string weak = weakness(fix, rows.size());
+        if (!weak.empty()) line(run, "   Warning: " + weak);
     } else if (rows.size() >= 2) {
-        line(run, "No fix: the lines of position are parallel.");
+        line(run, fix.iterations > 0 && !fix.converged && fix.iterations > 1
+                      ? "No fix: the lines of position do not settle on one position."
+                      : "No fix: the lines of position are parallel.");
     }
 }
 
 int runSight(BatchRun& run) {
     Almanac& almanac = run.almanac;
-    const Sight defaults = defaultsOf(run);
+    const SightRow defaults = defaultsOf(run);
     bool rowsHaveDr = false;
     std::vector<SightRow> rows = sightRows(run, defaults, rowsHaveDr);
+    // A sight is reduced at a DR: one taken for granted (the settings' place) would give
+    // intercepts of thousands of miles without a word.
+    if (!rowsHaveDr && !(run.latitudeGiven && run.longitudeGiven))
+        throw UsageError{std::string("the DR is missing: give ") +
+                         (run.latitudeGiven ? "--lon" : run.longitudeGiven ? "--lat" : "--lat and --lon") +
+                         " (or lat and lon columns in the sights file)"};
+    bool eyeMissing = false;
     for (SightRow& row : rows) {
         const std::optional<ObjectRef> object = run.object(row.body);
         if (!object) return 1;
         if (object->isBody(astro::Body::Earth)) return run.refuse("Impossible coordinate request: the Earth.");
         row.sight.object = *object;
+        eyeMissing = eyeMissing || (!row.sight.observed && !row.sight.eyeGiven);
     }
+    if (eyeMissing) almanac.screen.show("No height of eye given (--eye, or eye_m in the sights file): no dip taken.");
     // A running fix: the DRs of earlier sights carried back along the course from the DR
     // of the last one (the time of the fix).
     const std::optional<std::string> course = run.arguments.value("--course"), speed = run.arguments.value("--speed");
     if (course.has_value() != speed.has_value()) throw UsageError{"--course and --speed go together"};
     if (course) {
-        const double c = parseNumber("--course", *course), v = parseNumber("--speed", *speed);
+        const double c = parseNumberWithin("--course", *course, 0.0, 360.0, "a true course in degrees");
+        const double v = parseNumberWithin("--speed", *speed, 0.0, 60.0, "a speed in knots");
         const double last = rows.back().sight.ut;
-        for (SightRow& row : rows) sail(row.sight.latitude, row.sight.longitude, c, -v * (last - row.sight.ut) * 24.0);
+        for (SightRow& row : rows) {
+            row.sight.distanceRun = v * (last - row.sight.ut) * 24.0;
+            row.sight.course = c;
+            row.sight.running = &row != &rows.back();
+            sail(row.sight.latitude, row.sight.longitude, c, -row.sight.distanceRun);
+        }
     }
     astro::RecordedMessages messages;
     std::vector<SightWork> work;
@@ -356,8 +650,8 @@ int runSight(BatchRun& run) {
         std::vector<PlottedLine> plotted;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             // Relative to the DR of the fix: for a running fix the earlier lines carried.
-            plotted.push_back(PlottedLine{rows[k].body, rows[k].sight.latitude, rows[k].sight.longitude, work[k].zn,
-                                          work[k].intercept});
+            plotted.push_back(PlottedLine{rows[k].sight.object.fullName, rows[k].sight.latitude, rows[k].sight.longitude,
+                                          work[k].zn, work[k].intercept});
         }
         // A name ending in .pdf gets the sheet as PDF, any other as SVG.
         const bool pdf = plot->size() > 4 && plot->substr(plot->size() - 4) == ".pdf";
@@ -383,15 +677,16 @@ const ReportDescription& sightDescription() {
         0,
         {"--lat", "--lon"},
         {{"--object", "NAME", "the body or star observed", {}, false},
-         {"--time", "UT", "the UT of the sight, ISO 8601 (2027-06-01T21:30:15)", {}, false},
+         {"--time", "TIME", "the time of the sight, ISO 8601: UT (2027-06-01T21:30:15, or with Z), an offset\n(+01:00), or the zone time of --zone", {}, false},
          {"--hs", "ANGLE", "the sextant altitude, degrees and minutes (\"34 12.3\")", {}, false},
          {"--ho", "ANGLE", "instead of --hs: the observed altitude, corrected already", {}, false},
          {"--ie", "MIN", "index error in minutes: \"1.5 on\" (reads high), \"1.5 off\", or signed", {}, false},
          {"--eye", "H", "height of eye: metres (2.5, 2.5m) or feet (8ft)", {}, false},
          {"--temp", "C", "air temperature, Celsius (10 unless given)", {}, false},
          {"--pressure", "HPA", "pressure, hPa (1010 unless given)", {}, false},
-         {"--limb", "L", "the Sun and the Moon: lower (default) | upper", {"lower", "upper"}, false},
-         {"--sights", "FILE", "many sights from a CSV file: body,time,hs (or ho)[,limb,ie,eye_m,temp_c,pressure_hpa,lat,lon]", {}, false},
+         {"--limb", "L", "the Sun and the Moon: lower (LL, the default) | upper (UL)", {}, false},
+         {"--watch-error", "S", "the watch's error in seconds, fast positive: taken off the time read", {}, false},
+         {"--sights", "FILE", "many sights from a CSV file: body,time,hs (or ho)[,limb,ie,eye_m,temp_c,pressure_hpa,lat,lon,\nzone,watch_error_s]", {}, false},
          {"--course", "DEG", "running fix: the true course since the first sight", {}, false},
          {"--speed", "KN", "running fix: the speed, knots", {}, false},
          {"--noon", "", "a meridian altitude of the Sun: the latitude too", {}, false},
