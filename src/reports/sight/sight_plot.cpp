@@ -162,19 +162,82 @@ private:
     cairo_t* cr_;
 };
 
+// A box on the sheet, pixels.
+struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The part of the segment inside the box (Liang-Barsky); false when none is.
+bool clipToBox(double& x1, double& y1, double& x2, double& y2, const Box& box) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - box.x0, box.x1 - x1, y1 - box.y0, box.y1 - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy, bx = x1 + t1 * dx, by = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+    return true;
+}
+
+bool segmentCrossesBox(double x1, double y1, double x2, double y2, const Box& box) {
+    return clipToBox(x1, y1, x2, y2, box);
+}
+
+// The width of a label in the sheet's 12-pixel sans-serif, generously (pixels).
+double labelWidth(const std::string& utf8) {
+    double n = 0.0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) n += 1.0;
+    return 7.0 * n;
+}
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+// The sheet's points in nautical miles east and north of the DR, in the plane tangent to
+// the sphere at the DR (azimuthal equidistant), which holds across the date line and
+// near a pole.
+void planeOf(double drLatitude, double drLongitude, double latitude, double longitude, double& x, double& y) {
+    double distance = 0.0, bearing = 0.0;
+    distanceAndBearing(drLatitude, drLongitude, latitude, longitude, distance, bearing);
+    x = distance * std::sin(bearing * kDeg);
+    y = distance * std::cos(bearing * kDeg);
+}
+
 void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
                double drLongitude) {
     const double cosLat = std::max(std::cos(drLatitude * kDeg), 1e-3);
-    // Sheet coordinates: nautical miles east and north of the DR.
+    // Points further than this from the DR (a blunder's intercept) do not widen the sheet.
+    constexpr double kFarthest = 300.0;  // nautical miles
     std::vector<std::pair<double, double>> points = {{0.0, 0.0}};
+    // Every line is drawn from the DR of the fix: the earlier lines of a running fix (or of
+    // a track) advanced to the time of the fix.
     for (const PlottedLine& l : lines)
         points.emplace_back(l.intercept * std::sin(l.zn * kDeg), l.intercept * std::cos(l.zn * kDeg));
     double fixX = 0.0, fixY = 0.0;
     if (fix != nullptr && fix->ok) {
-        fixX = (fix->longitude - drLongitude) * 60.0 * cosLat;
-        fixY = (fix->latitude - drLatitude) * 60.0;
+        planeOf(drLatitude, drLongitude, fix->latitude, fix->longitude, fixX, fixY);
         points.emplace_back(fixX, fixY);
     }
+    std::erase_if(points, [&](const auto& p) { return std::hypot(p.first, p.second) > kFarthest; });
+    if (points.empty()) points.emplace_back(0.0, 0.0);
     double half = 10.0;  // nautical miles at least on each side
     double cx = 0.0, cy = 0.0;
     for (const auto& [x, y] : points) {
@@ -187,57 +250,120 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
     const double scale = (kSize - 2.0 * kMargin) / (2.0 * half);  // pixels per nautical mile
     auto px = [&](double x) { return kSize / 2.0 + (x - cx) * scale; };
     auto py = [&](double y) { return kSize / 2.0 - (y - cy) * scale; };
+    const Box area{kMargin, kMargin, kSize - kMargin, kSize - kMargin};
+    auto clippedLine = [&](double x1, double y1, double x2, double y2, Canvas::Colour c, double width, bool dashed) {
+        if (clipToBox(x1, y1, x2, y2, area)) canvas.line(x1, y1, x2, y2, c, width, dashed);
+    };
 
-    // The grid: parallels and meridians at round minutes, labelled at the edges.
+    // The grid: parallels and meridians at round minutes, labelled at the edges (a
+    // Mercator sheet about the DR: the meridians' spacing shrinks with the latitude).
+    // Within the sheet's reach of a pole the parallels are circles and the meridians
+    // radii: the sheet keeps its distances and draws no grid.
+    const bool nearPole = std::fabs(drLatitude) + (std::fabs(cy) + half) / 60.0 > 89.5;
     const double step = gridStep(2.0 * half);
-    const double south = drLatitude + (cy - half) / 60.0, north = drLatitude + (cy + half) / 60.0;
-    for (double m = std::ceil(south * 60.0 / step) * step; m <= north * 60.0; m += step) {
+    const double south = std::max(drLatitude + (cy - half) / 60.0, -90.0);
+    const double north = std::min(drLatitude + (cy + half) / 60.0, 90.0);
+    for (double m = std::ceil(south * 60.0 / step) * step; !nearPole && m <= north * 60.0; m += step) {
         const double y = py((m / 60.0 - drLatitude) * 60.0);
         canvas.line(kMargin, y, kSize - kMargin, y, kGrid, 0.8, false);
         canvas.text(4.0, y + 4.0, angleLabel(m / 60.0, true), kBlack);
     }
     const double west = drLongitude + (cx - half) / 60.0 / cosLat, east = drLongitude + (cx + half) / 60.0 / cosLat;
-    const double lonStep = gridStep((east - west) * 60.0);
-    for (double m = std::ceil(west * 60.0 / lonStep) * lonStep; m <= east * 60.0; m += lonStep) {
-        const double x = px((m / 60.0 - drLongitude) * 60.0 * cosLat);
-        canvas.line(x, kMargin, x, kSize - kMargin, kGrid, 0.8, false);
-        canvas.text(x - 30.0, kSize - kMargin + 18.0, angleLabel(m / 60.0, false), kBlack);
+    if (!nearPole && east - west < 360.0) {  // near a pole the meridians converge: no meridians drawn
+        const double lonStep = gridStep((east - west) * 60.0);
+        for (double m = std::ceil(west * 60.0 / lonStep) * lonStep; m <= east * 60.0; m += lonStep) {
+            const double x = px((m / 60.0 - drLongitude) * 60.0 * cosLat);
+            canvas.line(x, kMargin, x, kSize - kMargin, kGrid, 0.8, false);
+            canvas.text(x - 30.0, kSize - kMargin + 18.0, angleLabel(wrapLongitude180(m / 60.0), false), kBlack);
+        }
     }
     // The scale of nautical miles.
     double bar = 1.0;
-    for (const double b : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0})
+    for (const double b : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0})
         if (b * scale <= 200.0) bar = b;
     canvas.line(kSize - kMargin - bar * scale, 30.0, kSize - kMargin, 30.0, kBlack, 3.0, false);
     canvas.text(kSize - kMargin - bar * scale, 22.0, std::to_string(static_cast<int>(bar)) + " nautical miles", kBlack);
-    // The DR.
+    // What labels must not cover: the DR and its label, the fix and its label.
+    std::vector<Box> taken;
+    auto around = [](double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; };
     canvas.circle(px(0), py(0), 5.0, kBlack, false, 2.0);
     canvas.text(px(0) + 8.0, py(0) - 8.0, "DR", kBlack);
-    // Each line: its azimuth line from the DR to the intercept point, and the line itself
-    // across it, at right angles to the azimuth.
-    for (const PlottedLine& l : lines) {
+    taken.push_back(around(px(0), py(0), 8.0));
+    taken.push_back(Box{px(0) + 6.0, py(0) - 22.0, px(0) + 28.0, py(0) - 4.0});
+    std::string fixLabel;
+    if (fix != nullptr && fix->ok) {
+        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(wrapLongitude180(fix->longitude), false);
+        taken.push_back(around(px(fixX), py(fixY), 10.0));
+        taken.push_back(Box{px(fixX) + 6.0, py(fixY) + 2.0, px(fixX) + 10.0 + labelWidth(fixLabel), py(fixY) + 20.0});
+    }
+    // Each line: its azimuth line from its DR through the intercept point, and the line
+    // itself across it, at right angles to the azimuth; all clipped to the plotting area.
+    std::vector<Segment> lops;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const PlottedLine& l = lines[k];
         const double s = std::sin(l.zn * kDeg), c = std::cos(l.zn * kDeg);
-        const double ix = l.intercept * s, iy = l.intercept * c;
-        const double reach = std::max(half * 1.5, std::fabs(l.intercept) + half);
-        canvas.line(px(0), py(0), px(reach * s), py(reach * c), kAzimuth, 1.0, true);
-        canvas.line(px(ix - reach * c), py(iy + reach * s), px(ix + reach * c), py(iy - reach * s), kLine, 2.0, false);
-        canvas.circle(px(ix), py(iy), 3.0, kLine, true, 0.0);
-        char label[96];
+        const double ox = 0.0, oy = 0.0;
+        const double ix = ox + l.intercept * s, iy = oy + l.intercept * c;
+        const double reach = 4.0 * half + std::fabs(l.intercept);
+        clippedLine(px(ox), py(oy), px(ox + reach * s), py(oy + reach * c), kAzimuth, 1.0, true);
+        Segment lop{px(ix - reach * c), py(iy + reach * s), px(ix + reach * c), py(iy - reach * s)};
+        if (clipToBox(lop.x1, lop.y1, lop.x2, lop.y2, area)) {
+            canvas.line(lop.x1, lop.y1, lop.x2, lop.y2, kLine, 2.0, false);
+            lops.push_back(lop);
+        } else {
+            lops.push_back(Segment{-1.0, -1.0, -1.0, -1.0});
+        }
+        if (area.overlaps(around(px(ix), py(iy), 0.5)))
+            canvas.circle(px(ix), py(iy), 3.0, kLine, true, 0.0);
+    }
+    // The labels: each beside its own line, at the place along it that covers least of
+    // the other labels, the DR, the fix and the other lines.
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const PlottedLine& l = lines[k];
+        char label[160];
         std::snprintf(label, sizeof label, "%s  Zn %.1f\u00b0  a %.1f %s", l.name.c_str(), l.zn, std::fabs(l.intercept),
                       l.intercept >= 0.0 ? "T" : "A");
-        // The label along the azimuth line, kept on the sheet.
-        const double lx = std::clamp(px(reach * 0.45 * s) + 6.0, 8.0, kSize - 220.0);
-        const double ly = std::clamp(py(reach * 0.45 * c) - 6.0, 50.0, kSize - 8.0);
-        canvas.text(lx, ly, label, kLabel);
+        const double width = labelWidth(label), height = 14.0;
+        const Segment& lop = lops[k];
+        if (lop.x1 < 0.0) {  // the line is off the sheet: its label goes below the sheet's edge
+            const double y = kSize - 30.0 + 14.0 * static_cast<double>(k % 2);
+            canvas.text(kMargin, y, std::string(label) + "  (off the sheet)", kLabel);
+            continue;
+        }
+        double best = 1e300, bestX = 0.0, bestY = 0.0;
+        for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
+            const double ax = lop.x1 + t * (lop.x2 - lop.x1), ay = lop.y1 + t * (lop.y2 - lop.y1);
+            for (const double side : {1.0, -1.0}) {
+                const double x = side > 0 ? ax + 6.0 : ax - 6.0 - width;
+                const double y = ay - 6.0;  // baseline; the box is above it
+                const Box box{x, y - height + 3.0, x + width, y + 4.0};
+                double cost = 0.0;
+                if (box.x0 < 2.0 || box.x1 > kSize - 2.0 || box.y0 < 40.0 || box.y1 > kSize - kMargin + 2.0) cost += 100.0;
+                for (const Box& other : taken)
+                    if (box.overlaps(other)) cost += 10.0;
+                for (std::size_t j = 0; j < lops.size(); ++j)
+                    if (j != k && lops[j].x1 >= 0.0 && segmentCrossesBox(lops[j].x1, lops[j].y1, lops[j].x2, lops[j].y2, box))
+                        cost += 3.0;
+                if (cost < best) {
+                    best = cost;
+                    bestX = x;
+                    bestY = y;
+                }
+            }
+            if (best == 0.0) break;
+        }
+        canvas.text(bestX, bestY, label, kLabel);
+        taken.push_back(Box{bestX, bestY - height + 3.0, bestX + width, bestY + 4.0});
     }
     if (fix != nullptr && fix->ok) {
-        canvas.ellipse(px(fixX), py(fixY), std::max(fix->semiMajor * scale, 1.0), std::max(fix->semiMinor * scale, 1.0),
+        canvas.ellipse(px(fixX), py(fixY), std::clamp(fix->semiMajor * scale, 1.0, kSize), std::clamp(fix->semiMinor * scale, 1.0, kSize),
                        fix->orientation - 90.0, kFix);
         canvas.circle(px(fixX), py(fixY), 4.0, kFix, true, 0.0);
-        canvas.text(px(fixX) + 8.0, py(fixY) + 16.0,
-                    "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(fix->longitude, false), kFix);
+        canvas.text(px(fixX) + 8.0, py(fixY) + 16.0, fixLabel, kFix);
     }
-    canvas.text(kMargin, 22.0, "Plotting sheet: DR " + angleLabel(drLatitude, true) + " " + angleLabel(drLongitude, false),
-                kBlack);
+    canvas.text(kMargin, 22.0, "Plotting sheet: DR " + angleLabel(drLatitude, true) + " " +
+                                   angleLabel(wrapLongitude180(drLongitude), false) +
+                                   (nearPole ? "  (near the pole: no grid; north is up at the DR)" : ""), kBlack);
 }
 
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
