@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "almanac.h"
+#include "astrometry/calendar.h"
 #include "terminal/cp437.h"
 #include "catalog/change_catalog.h"
 #include "cli/batch_streams.h"
@@ -338,6 +339,27 @@ void resolveStartWord(Almanac& almanac, SharedValues& o) {
     almanac.program.startDate = *o.start;
 }
 
+// A navigator's report without --start: today's date (0h UT), or the first day of the
+// year of --year when today is not in it. The note that says so, or nothing when --start
+// was given.
+std::string startToday(Almanac& almanac, SharedValues& o, const astro::Edition* edition) {
+    if (o.start) return {};
+    const double now = 2440587.5 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0;
+    CalendarDay day = CalendarDay::of(now);
+    std::string why = "no --start: today, ";
+    if (edition != nullptr && day.year != edition->year) {
+        day = CalendarDay{edition->year, 1, 1};
+        why = "no --start: the first day of the year of --year, ";
+    }
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+    o.startDay = day;
+    o.start = astro::julianDateOf(day.year, day.month, day.day);
+    almanac.program.startDate = *o.start;
+    almanac.dateEntry.lastEntryWasJulian = true;
+    return "Date: " + why + date + " (UT).";
+}
+
 // The catalogue of --catalog, chosen as Change Catalog chooses it; its messages are
 // shown only when it fails.
 bool selectCatalog(Almanac& almanac, const std::string& value) {
@@ -439,6 +461,11 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
         parseOptions(*report, arguments, shared, own);
         applyInitialValues(almanac, shared);
         resolveStartWord(almanac, shared);
+        const std::string todayNote = report->startsToday ? startToday(almanac, shared, edition) : std::string{};
+        if (!todayNote.empty()) {
+            if (shared.format == OutputFormat::Text) text.report(Line().x(1).a(todayNote));
+            else almanac.screen.show(todayNote);
+        }
         if (shared.catalog && !selectCatalog(almanac, *shared.catalog)) {
             status = 1;
         } else {

@@ -95,6 +95,10 @@ struct ReportDescription {
     int (*run)(BatchRun&) = nullptr;
     int mostLines = 32767;  // the largest --lines it takes
     bool pdf = false;       // it writes PDF (--format pdf)
+    // A navigator's report: without --start it is for today (the first day of the edition
+    // of --year when today lies outside it), said on its first line; the settings file's
+    // start date and the 1994 default are the other reports'.
+    bool startsToday = false;
 };
 
 // Every report, in the order of the main menu.

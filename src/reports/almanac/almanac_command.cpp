@@ -182,6 +182,7 @@ const ReportDescription& almanacDescription() {
         nullptr,
         runAlmanac,
         32767,
+        true,
         true};
     return description;
 }

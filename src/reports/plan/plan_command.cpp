@@ -16,6 +16,7 @@
 #include "reports/plan/plan_report.h"
 #include "shell/csv.h"
 #include "shell/iso_date.h"
+#include "shell/time_zone.h"
 
 namespace sx {
 
@@ -35,6 +36,7 @@ constexpr std::size_t kGroupsShown = 5;
 struct Candidate {
     std::string name;
     double hc = 0.0, zn = 0.0, magnitude = 0.0;
+    std::string limb;  // the Moon: the limb to observe (its bright one), "LL" or "UL"
 };
 
 struct Group {
@@ -88,6 +90,17 @@ std::vector<Group> bestGroups(const std::vector<Candidate>& bodies, std::size_t 
     return groups;
 }
 
+// The Moon's bright limb, the one to observe: the upper when the Sun stands above the Moon
+// along the great circle from the Moon to the Sun, the lower otherwise (the sign of the
+// altitude's change leaving the Moon towards the Sun: sin hSun - sin hMoon cos d, d their
+// distance).
+std::string brightLimb(const SightReduction& moon, const SightReduction& sun) {
+    const double hm = moon.altitude, hs = sun.altitude;
+    const double zm = moon.azimuth * kRadiansPerDegree, zs = sun.azimuth * kRadiansPerDegree;
+    const double cosD = std::sin(hm) * std::sin(hs) + std::cos(hm) * std::cos(hs) * std::cos(zm - zs);
+    return std::sin(hs) - std::sin(hm) * cosD > 0.0 ? "UL" : "LL";
+}
+
 void bodiesAt(Window& w, const std::vector<ObjectRef>& objects, double latitude, double longitude,
               astro::AstrometryCaches& caches, astro::RecordedMessages& messages) {
     const double ut = w.middle();
@@ -95,6 +108,8 @@ void bodiesAt(Window& w, const std::vector<ObjectRef>& objects, double latitude,
     const double tdt = caches.edition->tdtOfUt(ut);
     const double gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
     astro::PlaceComputer places(astro::AccuracyLevel::Full, caches, messages);
+    const astro::Place sunPlace = places.placeOfObject(tdt, astro::kApparentPlace, static_cast<std::int16_t>(astro::Body::Sun));
+    const SightReduction sun = reduceSight(gast, sunPlace.ra, sunPlace.dec, latitude, longitude);
     for (const ObjectRef& o : objects) {
         const astro::Place p = places.placeOfObject(tdt, astro::kApparentPlace, o.placeCode(), o.star);
         if (p.status != 0) continue;
@@ -102,12 +117,21 @@ void bodiesAt(Window& w, const std::vector<ObjectRef>& objects, double latitude,
         const double hc = r.altitude / kRadiansPerDegree;
         if (hc < kLowestAltitude || hc > kHighestAltitude) continue;
         Candidate c;
-        c.name = o.name.substr(0, o.name.find_last_not_of(' ') + 1);
+        c.name = o.fullName;
+        if (o.isBody(astro::Body::Moon)) c.limb = brightLimb(r, sun);
         c.hc = hc;
         c.zn = r.azimuth;
-        c.magnitude = o.isStar() ? o.star.magnitude
-                                 : physical::computePhysicalEphemeris(tdt, o.body, astro::AccuracyLevel::Reduced, caches,
-                                                                      messages).magnitude;
+        if (o.isStar()) {
+            c.magnitude = o.star.magnitude;
+        } else {
+            const physical::PhysicalEphemeris e =
+                physical::computePhysicalEphemeris(tdt, o.body, astro::AccuracyLevel::Reduced, caches, messages);
+            // The physical ephemeris gives the Moon no magnitude; its brightness by its phase
+            // angle i (degrees): -12.73 + 0.026 |i| + 4e-9 i^4 (Allen's Astrophysical
+            // Quantities, the full Moon's magnitude and its phase law).
+            const double i = std::fabs(e.phaseAngle);
+            c.magnitude = o.isBody(astro::Body::Moon) ? -12.73 + 0.026 * i + 4e-9 * i * i * i * i : e.magnitude;
+        }
         w.bodies.push_back(c);
     }
     std::sort(w.bodies.begin(), w.bodies.end(), [](const Candidate& a, const Candidate& b) { return a.zn < b.zn; });
@@ -115,7 +139,25 @@ void bodiesAt(Window& w, const std::vector<ObjectRef>& objects, double latitude,
     w.fours = bestGroups(w.bodies, 4);
 }
 
-std::string clock(double ut) { return julianToIso(ut, 0).substr(0, 16); }
+std::string clock(double ut) { return julianToIso(ut, 0).substr(11, 5); }
+
+// A time as UT, and as the zone's clock when a zone was given.
+std::string clockText(double ut, const std::optional<TimeZone>& zone) {
+    std::string text = clock(ut) + " UT";
+    if (zone) {
+        const int offset = zone->offsetMinutesAt(ut);
+        text += " (" + julianToIso(ut, 0, offset).substr(11, 5) + " zone)";
+    }
+    return text;
+}
+
+// Local apparent noon at the DR: the Sun's upper transit, with its meridian altitude
+// (of the centre, geocentric and unrefracted: the Hc of the noon sight).
+struct Noon {
+    bool ok = false;
+    double ut = 0.0, altitude = 0.0;
+    bool bearsSouth = true;
+};
 
 std::string names(const Window& w, const Group& g) {
     std::string text;
@@ -124,23 +166,44 @@ std::string names(const Window& w, const Group& g) {
 }
 
 void planText(BatchRun& run, const std::vector<Window>& windows, const CalendarDay& day, double latitude,
-              double longitude) {
+              double longitude, const Noon& noon) {
     char text[200];
-    std::snprintf(text, sizeof text, "Twilight sights %04d-%02d-%02d at %.2f %c  %.2f %c (times UT)", day.year, day.month,
-                  day.day, std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude), longitude < 0 ? 'W' : 'E');
+    const std::optional<TimeZone>& zone = run.zone;
+    std::string times = "times UT";
+    if (zone) {
+        const int offset = zone->offsetMinutesAt(astro::julianDateOf(day.year, day.month, day.day) + 0.5);
+        char offsetText[16];
+        std::snprintf(offsetText, sizeof offsetText, "%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 60,
+                      std::abs(offset) % 60);
+        times += ", and zone " + (zone->isFixed() ? std::string(offsetText) : zone->name() + " " + offsetText);
+    }
+    std::snprintf(text, sizeof text, "Twilight sights %04d-%02d-%02d at %.2f %c  %.2f %c (%s)", day.year, day.month,
+                  day.day, std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude), longitude < 0 ? 'W' : 'E',
+                  times.c_str());
     run.text.report(Line().x(1).a(text));
+    run.text.reportEmpty();
+    if (noon.ok) {
+        const long long m = std::llround(std::fabs(noon.altitude) * 600.0);
+        std::snprintf(text, sizeof text, "Local apparent noon %s; the Sun's meridian altitude %s%lld %02lld.%lld' bearing %s",
+                      clockText(noon.ut, zone).c_str(), noon.altitude < 0 ? "-" : "", m / 600, m % 600 / 10, m % 10,
+                      noon.bearsSouth ? "S" : "N");
+        run.text.report(Line().x(1).a(text));
+    } else {
+        run.text.report(Line().x(1).a("Local apparent noon: no transit of the Sun this day"));
+    }
     for (const Window& w : windows) {
         run.text.reportEmpty();
         if (!w.ok) {
             run.text.report(Line().x(1).a(std::string(w.name) + ": no nautical and civil twilight this day"));
             continue;
         }
-        std::snprintf(text, sizeof text, "%s twilight: nautical %s, civil %s; sights at %s", w.name, clock(w.nautical).c_str(),
-                      clock(w.civil).c_str(), clock(w.middle()).c_str());
+        std::snprintf(text, sizeof text, "%s twilight: nautical %s, civil %s; sights at %s", w.name,
+                      clockText(w.nautical, zone).c_str(), clockText(w.civil, zone).c_str(), clockText(w.middle(), zone).c_str());
         run.text.report(Line().x(1).a(text));
-        run.text.report(Line().x(1).a("   Body          Hc      Zn    Mag"));
+        run.text.report(Line().x(1).a("   Body                 Hc      Zn    Mag  Limb"));
         for (const Candidate& c : w.bodies) {
-            std::snprintf(text, sizeof text, "   %-10s %5.1f   %5.1f  %5.1f", c.name.c_str(), c.hc, c.zn, c.magnitude);
+            std::snprintf(text, sizeof text, "   %-16s %6.1f   %5.1f  %5.1f  %s", c.name.c_str(), c.hc, c.zn, c.magnitude,
+                          c.limb.c_str());
             run.text.report(Line().x(1).a(text));
         }
         for (const auto& [kind, list] : {std::pair{"three", &w.threes}, std::pair{"four", &w.fours}}) {
@@ -156,6 +219,11 @@ void planText(BatchRun& run, const std::vector<Window>& windows, const CalendarD
 
 int runPlan(BatchRun& run) {
     Almanac& almanac = run.almanac;
+    // The twilights and altitudes are of a place: one taken for granted would plan the
+    // sights of another ocean.
+    if (!(run.latitudeGiven && run.longitudeGiven))
+        throw UsageError{std::string("the DR is missing: give ") +
+                         (run.latitudeGiven ? "--lon" : run.longitudeGiven ? "--lat" : "--lat and --lon")};
     const double latitude = almanac.program.latitude;
     double longitude = almanac.program.longitude;
     if (longitude > 180.0) longitude -= 360.0;
@@ -184,28 +252,35 @@ int runPlan(BatchRun& run) {
             if (c.rising == rising) { w.civil = c.ut; haveCivil = true; }
         w.ok = haveNautical && haveCivil;
     }
-    std::vector<ObjectRef> objects;
-    for (const astro::Body b : {astro::Body::Venus, astro::Body::Mars, astro::Body::Jupiter, astro::Body::Saturn}) {
-        ObjectRef o;
-        o.body = b;
-        o.name = pageBodyName(b == astro::Body::Venus ? PageBody::Venus
-                              : b == astro::Body::Mars ? PageBody::Mars
-                              : b == astro::Body::Jupiter ? PageBody::Jupiter : PageBody::Saturn);
-        o.name.resize(8, ' ');
-        objects.push_back(o);
+    Noon noon;
+    if (!e.transits.empty()) {
+        noon.ok = true;
+        noon.ut = e.transits.front().ut;
+        noon.altitude = e.transits.front().altitude;
+        noon.bearsSouth = std::fabs(e.transits.front().azimuth - 180.0) < 90.0;
     }
+    std::vector<ObjectRef> objects;
+    for (const char* name : {"MOON", "VENUS", "MARS", "JUPITER", "SATURN"})
+        if (const std::optional<ObjectRef> o = findObjectRef(objectNameOf(name), almanac.starWindow, almanac.catalogueFile, almanac.screen))
+            objects.push_back(*o);
     for (const ObjectRef& s : almanacStars(almanac)) objects.push_back(s);
     for (Window& w : windows)
         if (w.ok) bodiesAt(w, objects, latitude, longitude, almanac.caches, messages);
 
     if (run.wantsCsv()) {
         CsvTable csv({"twilight", "nautical_ut", "civil_ut", "middle_ut", "kind", "rank", "bodies", "hc_deg", "zn_deg",
-                      "magnitude", "spread", "score"});
+                      "magnitude", "spread", "score", "limb", "middle_zone"});
+        if (noon.ok)
+            csv.text("noon").empty().empty().text(julianToIso(noon.ut, 0)).text("local_apparent_noon").empty().text("Sun")
+                .number(noon.altitude, 2).number(noon.bearsSouth ? 180.0 : 0.0, 1).empty().empty().empty().empty()
+                .text(run.zone ? julianToIso(noon.ut, 0, run.zone->offsetMinutesAt(noon.ut)) : std::string{}).endRow();
         for (const Window& w : windows) {
             if (!w.ok) continue;
             for (const Candidate& c : w.bodies)
                 csv.text(w.name).text(julianToIso(w.nautical, 0)).text(julianToIso(w.civil, 0)).text(julianToIso(w.middle(), 0))
-                    .text("body").empty().text(c.name).number(c.hc, 2).number(c.zn, 1).number(c.magnitude, 1).endRow();
+                    .text("body").empty().text(c.name).number(c.hc, 2).number(c.zn, 1).number(c.magnitude, 1).empty().empty()
+                    .text(c.limb).text(run.zone ? julianToIso(w.middle(), 0, run.zone->offsetMinutesAt(w.middle())) : std::string{})
+                    .endRow();
             for (const auto& [kind, list] : {std::pair{"three", &w.threes}, std::pair{"four", &w.fours}}) {
                 for (std::size_t r = 0; r < list->size(); ++r)
                     csv.text(w.name).text(julianToIso(w.nautical, 0)).text(julianToIso(w.civil, 0))
@@ -216,7 +291,7 @@ int runPlan(BatchRun& run) {
         }
         run.csv = csv.str();
     } else {
-        planText(run, windows, day, latitude, longitude);
+        planText(run, windows, day, latitude, longitude, noon);
     }
     run.messages(messages);
     return run.status;
@@ -229,13 +304,16 @@ const ReportDescription& planDescription() {
         "plan",
         "the twilight sight planner: twilights at the DR, bodies at 15-70 degrees, the best groups",
         0,
-        {"--start", "--lat", "--lon"},
+        {"--start", "--lat", "--lon", "--zone"},
         {},
         "  starcodexarium plan --start 2027-06-01 --lat \"41 52.8 N\" --lon \"87 37.8 W\"\n"
         "  Groups rank by score = spread - 0.05 x mean magnitude; spread = det(A^T A) / (n^2/4) of\n"
         "  the lines' unit normals (sin Zn, cos Zn): 1 for azimuths evenly spread, 0 for parallel lines.\n",
         nullptr,
-        runPlan};
+        runPlan,
+        32767,
+        false,
+        true};
     return description;
 }
 
