@@ -1,6 +1,7 @@
 // The list of reports: the main menu and the command line find every report here.
 #include "reports/almanac/almanac_pages.h"
 #include "reports/almanac_tables/yearly_tables.h"
+#include "reports/compass/compass_report.h"
 #include "reports/daily/daily_configuration.h"
 #include "reports/navigation/navigation_report.h"
 #include "reports/physical/physical_report.h"
@@ -18,7 +19,7 @@ std::span<const ReportDescription* const> reportList() {
         &positionsDescription(),  &physicalDescription(),   &siderealDescription(),
         &riseSetDescription(),    &navigationDescription(), &dailyDescription(),
         &almanacDescription(),    &almanacTablesDescription(), &sightDescription(),
-        &planDescription(),
+        &planDescription(),       &compassDescription(),
     };
     return list;
 }

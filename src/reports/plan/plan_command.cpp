@@ -32,6 +32,7 @@ constexpr double kLowestAltitude = 15.0, kHighestAltitude = 70.0;
 // ranks lower: score = spread - kMagnitudeWeight x mean magnitude.
 constexpr double kMagnitudeWeight = 0.05;
 constexpr std::size_t kGroupsShown = 5;
+constexpr double kBrightestRanked = -1.5;  // magnitude
 
 struct Candidate {
     std::string name;
@@ -76,7 +77,11 @@ std::vector<Group> bestGroups(const std::vector<Candidate>& bodies, std::size_t 
         g.members = pick;
         g.spread = spreadOf(bodies, pick);
         for (const std::size_t k : pick) g.meanMagnitude += bodies[k].magnitude / static_cast<double>(size);
-        g.score = g.spread - kMagnitudeWeight * g.meanMagnitude;
+        // Brighter than Sirius is no easier to observe: the Moon and Venus do not outweigh
+        // the spread of the azimuths.
+        double rankedMagnitude = 0.0;
+        for (const std::size_t k : pick) rankedMagnitude += std::max(bodies[k].magnitude, kBrightestRanked) / static_cast<double>(size);
+        g.score = g.spread - kMagnitudeWeight * rankedMagnitude;
         groups.push_back(g);
         // The next combination in lexicographic order.
         std::size_t i = size;
@@ -307,7 +312,7 @@ const ReportDescription& planDescription() {
         {"--start", "--lat", "--lon", "--zone"},
         {},
         "  starcodexarium plan --start 2027-06-01 --lat \"41 52.8 N\" --lon \"87 37.8 W\"\n"
-        "  Groups rank by score = spread - 0.05 x mean magnitude; spread = det(A^T A) / (n^2/4) of\n"
+        "  Groups rank by score = spread - 0.05 x mean magnitude (none counted brighter than -1.5); spread = det(A^T A) / (n^2/4) of\n"
         "  the lines' unit normals (sin Zn, cos Zn): 1 for azimuths evenly spread, 0 for parallel lines.\n",
         nullptr,
         runPlan,
