@@ -18,7 +18,7 @@ TEST(PlanE2E, ListsAndRanksTheGroupsForATwilight) {
                                         "87 37.8 W"});
     EXPECT_EQ(text.exitStatus, 0) << text.errors;
     for (const char* part : {"morning twilight: nautical", "evening twilight: nautical", "Best groups of three",
-                             "Best groups of four", "VEGA"})
+                             "Best groups of four", "Vega"})
         EXPECT_NE(text.screen.find(part), std::string::npos) << part;
     const ProgramRun csv = runProgram("", dir.path(), "C.UTF-8",
                                       {"--year", "2027", "plan", "--start", "2027-06-01", "--lat", "41.88", "--lon", "-87.63",
@@ -35,7 +35,7 @@ TEST(PlanE2E, ListsAndRanksTheGroupsForATwilight) {
         std::vector<std::string> f;
         std::stringstream cells(line);
         for (std::string c; std::getline(cells, c, ',');) f.push_back(c);
-        if (f.size() < 7) continue;
+        if (f.size() < 7 || f[4] == "local_apparent_noon") continue;
         if (f[4] == "body") {
             ++bodies;
             const double hc = std::stod(f[7]);

@@ -26,12 +26,12 @@ TEST(SightE2E, OneSightStepByStep) {
                                        "--hs", "58 12.3", "--ie", "1.5 off", "--eye", "8ft", "--limb", "upper", "--lat",
                                        "41 52.8 N", "--lon", "87 37.8 W"});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    for (const char* step : {"SUN upper limb", "Hs ", "IC ", "+1.5'", "Dip ", "eye 2.4 m", "Ha ", "R ", "SD ", "PA ",
+    for (const char* step : {"Sun upper limb", "Hs ", "IC ", "+1.5'", "Dip ", "eye 2.4 m", "Ha ", "R ", "SD ", "PA ",
                              "Ho ", "GHA ", "Dec ", "LHA ", "Hc ", "Zn ", "Intercept "})
         EXPECT_TRUE(contains(run.screen, step)) << step << "\n" << run.screen;
     const ProgramRun bad = runProgram("", dir.path(), "C.UTF-8", {"sight", "--object", "SUN", "--time", "noon", "--hs", "30"});
     EXPECT_EQ(bad.exitStatus, 2);
-    EXPECT_TRUE(contains(bad.errors, "--time takes a UT"));
+    EXPECT_TRUE(contains(bad.errors, "--time takes a time in ISO 8601"));
 }
 
 TEST(SightE2E, AFixFromAFileWithItsPlottingSheet) {
@@ -44,7 +44,7 @@ TEST(SightE2E, AFixFromAFileWithItsPlottingSheet) {
     const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", text);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_TRUE(contains(run.screen, "Fix 42"));
-    EXPECT_TRUE(contains(run.screen, "residual of sight 3 (POLLUX)"));
+    EXPECT_TRUE(contains(run.screen, "residual of sight 3 (Pollux)"));
     EXPECT_TRUE(contains(run.screen, "1-sigma ellipse"));
     std::vector<std::string> csv = common;
     csv.insert(csv.end(), {"--format", "csv"});
