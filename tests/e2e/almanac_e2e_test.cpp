@@ -47,7 +47,7 @@ TEST(AlmanacE2E, AnOpeningReadsLikeThePrintedPage) {
     const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2027-01-01", "--days", "3"});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     for (const char* part : {"2027 JANUARY 1, 2, 3  (FRI., SAT., SUN.)", "TT - UT1 = 69.2 s", "ARIES", "VENUS",
-                             "Mer.Pass.", "SHA", "ACAMAR", "POLARIS", "SD  16.3", "Eqn. of time", "Moonrise", "N72", "S60"})
+                             "Mer.Pass.", "SHA", "Acamar", "Rigil Kent.", "Zuben'ubi", "Polaris", "SD  16.3", "Eqn. of time", "Moonrise", "N72", "S60"})
         EXPECT_TRUE(contains(run.screen, part)) << part;
     // 2027 January 1, 0h UT: GHA Aries 100 25.5, the Sun's declination S 23 02.2.
     EXPECT_TRUE(contains(run.screen, "  1 00 100 25.5 ")) << run.screen.substr(0, 600);
@@ -152,21 +152,21 @@ TEST(AlmanacE2E, TheStarsAgreeWithTheAlmanacOfficesPlaces) {
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     const double aries = 248.363886;
     const std::vector<std::tuple<const char*, double, double>> office = {
-        {"ACAMAR", 203.803133, -40.310802},   {"ACHERNAR", 223.944890, -57.242283}, {"ACRUX", 61.703197, -63.096967},
-        {"ALDEBARA", 179.385088, 16.507373},  {"AL NA'IR", 276.316334, -46.962049}, {"ALNILAM", 164.310418, -1.205463},
-        {"ALPHECCA", 14.692059, 26.711827},   {"ALPHERAT", 246.273300, 29.088955},  {"ALTAIR", 310.673425, 8.866492},
-        {"ANKAA", 241.801646, -42.310093},    {"ANTARES", 1.013461, -26.430153},    {"ARCTURUS", 34.447183, 19.180066},
-        {"ATRIA", 356.200911, -69.022141},    {"BELLATRI", 167.081349, 6.346829},   {"BETELGEU", 159.570526, 7.404332},
-        {"CAPELLA", 169.191884, 45.998909},   {"DENEB", 298.012814, 45.277641},     {"DIPHDA", 237.472990, -17.990401},
-        {"ELNATH", 166.791137, 28.606724},    {"ELTANIN", 339.216182, 51.484931},   {"ENIF", 282.323919, 9.872894},
-        {"FOMALHAU", 263.959501, -29.624690}, {"GACRUX", 60.563584, -57.111332},    {"GIENAH", 64.408417, -17.542532},
-        {"HADAR", 37.401772, -60.369187},     {"HAMAL", 216.575059, 23.460984},     {"KAUS AUS", 332.325958, -34.382571},
-        {"MARKAB", 262.180211, 15.203095},    {"MENKAR", 202.797426, 4.086621},     {"MENKENT", 36.690329, -36.367947},
-        {"MIAPLACI", 110.047283, -69.719944}, {"MIRFAK", 197.286629, 49.862350},    {"NUNKI", 324.552959, -26.295683},
-        {"PEACOCK", 301.963663, -56.733341},  {"RASALHAG", 344.633110, 12.558124},  {"RIGEL", 169.729776, -8.205844},
-        {"RIGIL KE", 28.457217, -60.829689},  {"SABIK", 350.771872, -15.724192},    {"SCHEDAR", 238.244974, 56.537708},
-        {"SHAULA", 344.965379, -37.101126},   {"SPICA", 47.062987, -11.161663},     {"VEGA", 329.133494, 38.780306},
-        {"ZUBENELG", 25.643234, -16.041191},
+        {"Acamar", 203.803133, -40.310802},   {"Achernar", 223.944890, -57.242283}, {"Acrux", 61.703197, -63.096967},
+        {"Aldebaran", 179.385088, 16.507373},  {"Alnair", 276.316334, -46.962049}, {"Alnilam", 164.310418, -1.205463},
+        {"Alphecca", 14.692059, 26.711827},   {"Alpheratz", 246.273300, 29.088955},  {"Altair", 310.673425, 8.866492},
+        {"Ankaa", 241.801646, -42.310093},    {"Antares", 1.013461, -26.430153},    {"Arcturus", 34.447183, 19.180066},
+        {"Atria", 356.200911, -69.022141},    {"Bellatrix", 167.081349, 6.346829},   {"Betelgeuse", 159.570526, 7.404332},
+        {"Capella", 169.191884, 45.998909},   {"Deneb", 298.012814, 45.277641},     {"Diphda", 237.472990, -17.990401},
+        {"Elnath", 166.791137, 28.606724},    {"Eltanin", 339.216182, 51.484931},   {"Enif", 282.323919, 9.872894},
+        {"Fomalhaut", 263.959501, -29.624690}, {"Gacrux", 60.563584, -57.111332},    {"Gienah", 64.408417, -17.542532},
+        {"Hadar", 37.401772, -60.369187},     {"Hamal", 216.575059, 23.460984},     {"Kaus Australis", 332.325958, -34.382571},
+        {"Markab", 262.180211, 15.203095},    {"Menkar", 202.797426, 4.086621},     {"Menkent", 36.690329, -36.367947},
+        {"Miaplacidus", 110.047283, -69.719944}, {"Mirfak", 197.286629, 49.862350},    {"Nunki", 324.552959, -26.295683},
+        {"Peacock", 301.963663, -56.733341},  {"Rasalhague", 344.633110, 12.558124},  {"Rigel", 169.729776, -8.205844},
+        {"Rigil Kentaurus", 28.457217, -60.829689},  {"Sabik", 350.771872, -15.724192},    {"Schedar", 238.244974, 56.537708},
+        {"Shaula", 344.965379, -37.101126},   {"Spica", 47.062987, -11.161663},     {"Vega", 329.133494, 38.780306},
+        {"Zubenelgenubi", 25.643234, -16.041191},
     };
     std::map<std::string, std::pair<double, double>> pages;
     for (const auto& row : csvRows(run.terminal))
@@ -177,7 +177,7 @@ TEST(AlmanacE2E, TheStarsAgreeWithTheAlmanacOfficesPlaces) {
         // The pages' CSV has 0.0001 degree (0.006'). Rigil Kentaurus is the exception: the
         // catalogue's place of alpha Centauri (FK5) lies 5" from the office's, so its SHA
         // differs by 0.15' (0.07' on the sky, at its declination) and its Dec by 0.08'.
-        const double within = std::string(name) == "RIGIL KE" ? 0.2 : 0.05;
+        const double within = std::string(name) == "Rigil Kentaurus" ? 0.2 : 0.05;
         EXPECT_NEAR(std::remainder(pages[name].first - sha, 360.0) * 60.0, 0.0, within) << name;
         EXPECT_NEAR((pages[name].second - dec) * 60.0, 0.0, within) << name;
     }

@@ -59,7 +59,7 @@ struct AlmanacCsv {
             }
         }
         const double noon = o.days[1].midnight + 0.5;
-        for (const StarRow& s : o.stars) stars.text(julianToIso(noon, 0)).text(csvName(s.name)).number(s.sha, 4).number(s.dec, 4).endRow();
+        for (const StarRow& s : o.stars) stars.text(julianToIso(noon, 0)).text(csvName(s.fullName)).number(s.sha, 4).number(s.dec, 4).endRow();
         const std::string middle = julianToIsoDate(o.days[1].midnight);
         static const char* const kMorning[] = {"nautical_morning", "civil_morning", "sunrise"};
         static const char* const kEvening[] = {"sunset", "civil_evening", "nautical_evening"};

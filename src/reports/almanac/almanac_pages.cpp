@@ -218,7 +218,9 @@ void middleDayValues(const AlmanacRequest& request, PagePlaces& places, Opening&
     // The stars at 12h of the middle day.
     for (const ObjectRef& star : request.stars) {
         const astro::Place p = places.place(sky12, star.placeCode(), star.star);
-        o.stars.push_back(StarRow{star.name, astro::wrap360(360.0 - p.ra * 15.0), p.dec});
+        std::string name = star.pageName.substr(0, kStarNameWidth);
+        name.resize(kStarNameWidth, ' ');
+        o.stars.push_back(StarRow{name, star.fullName, astro::wrap360(360.0 - p.ra * 15.0), p.dec});
     }
 }
 

@@ -58,8 +58,12 @@ struct PageDay {
     std::array<std::array<HourValue, 24>, 7> hours{};
 };
 
+// The width of a star's name on the pages: the longest the almanac prints ("Rigil Kent.").
+inline constexpr std::size_t kStarNameWidth = 11;
+
 struct StarRow {
-    std::string name;  // 8 characters
+    std::string name;  // as the pages print it ("Rigil Kent."), 11 characters
+    std::string fullName;  // "Rigil Kentaurus"
     double sha = 0.0;  // degrees
     double dec = 0.0;  // degrees
 };

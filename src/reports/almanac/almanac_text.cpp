@@ -152,7 +152,7 @@ void rightPage(const Opening& o, ReportLines& out) {
 void starsBlock(const Opening& o, ReportLines& out) {
     const CalendarDate mid = julianToCalendar(o.days[1].midnight);
     out.report(Line().x(1).a("Stars at 12h UT of " + std::to_string(mid.day) + " " + mid.monthName));
-    out.report(Line().x(1).a("Name       SHA       Dec              Name       SHA       Dec"));
+    out.report(Line().x(1).a("Name          SHA       Dec              Name          SHA       Dec"));
     const std::size_t half = (o.stars.size() + 1) / 2;
     for (std::size_t k = 0; k < half; ++k) {
         Line row = Line().x(1);
