@@ -63,7 +63,9 @@ std::optional<ObjectRef> BatchRun::object(const std::string& typed) {
     std::string name = typed;
     if (almanac.screen.console().typesUtf8()) {
         const std::optional<std::string> converted = cp437Exact(typed);
-        if (!converted) throw UsageError{"--object: only characters of code page 437 can be used"};
+        if (!converted)
+            throw UsageError{isValidUtf8(typed) ? "--object: only characters of code page 437 can be used"
+                                                : "--object: the name is not valid UTF-8"};
         name = *converted;
     }
     const ObjectLookup found = lookUpObject(name, almanac.starWindow, almanac.catalogueFile, almanac.screen);

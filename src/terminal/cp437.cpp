@@ -215,6 +215,21 @@ std::string utf8FromCp437(std::string_view text) {
     return out;
 }
 
+std::size_t validUtf8Length(std::string_view text) {
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        // Lead bytes of 2, 3 and 4 byte sequences; C0, C1 (overlong) and F5-FF never occur.
+        const std::size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
+                                                                      : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+        if (n == 0 || k + n > text.size()) return k;
+        for (std::size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return k;
+        k += n;
+    }
+    return k;
+}
+
 std::string withoutControls(std::string_view text) {
     std::string shown(text);
     for (char& c : shown) {

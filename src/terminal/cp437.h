@@ -18,6 +18,11 @@ std::string cp437(std::string_view utf8);
 // character code page 437 lacks, so that an answer is refused rather than changed.
 std::optional<std::string> cp437Exact(std::string_view utf8);
 
+// The length in bytes of the well-formed UTF-8 at the start of `text` (the whole length
+// when all of it is), and whether all of it is.
+std::size_t validUtf8Length(std::string_view text);
+inline bool isValidUtf8(std::string_view text) { return validUtf8Length(text) == text.size(); }
+
 // The number of characters of UTF-8 text, and its first `count` characters.
 std::size_t utf8Length(std::string_view utf8);
 std::string_view utf8Prefix(std::string_view utf8, std::size_t count);

@@ -256,6 +256,20 @@ TEST(NavigatorTrapsE2E, FixesAreRightEverywhere) {
         EXPECT_LT(miles(lat, lon, trueLat, trueLon), 0.005) << lat << " " << lon;
     }
     {
+        // High altitudes bend the circles of position most: one step of the plain
+        // least-squares solution from 8.5 miles out is 0.01 miles short there; the fix
+        // must go on until it moves less than 0.01.
+        const double trueLat = 40.0, trueLon = -80.0;
+        std::string sights = "body,time,ho\n";
+        for (const char* body : {"Alkaid", "Arcturus", "Alphecca"})
+            sights += std::string(body) + "," + t + "," + std::to_string(exactHo(dir, body, t, trueLat, trueLon)) + "\n";
+        dir.write("high.csv", sights);
+        double lat = 0, lon = 0;
+        fixOf({"sight", "--sights", "high.csv", "--lat", std::to_string(trueLat + 6.0 / 60.0), "--lon",
+               std::to_string(trueLon + 6.0 / 60.0 / std::cos(trueLat * M_PI / 180.0))}, lat, lon);
+        EXPECT_LT(miles(lat, lon, trueLat, trueLon), 0.005) << lat << " " << lon;
+    }
+    {
         // The running fix of the Sun and Vega 4 hours apart at 24.57 knots.
         dir.write("running.csv", "body,time,ho\nSUN,1998-08-02T12:37:29,10.932826804\nVEGA,1998-08-02T16:31:06,72.988590358\n");
         double lat = 0, lon = 0;

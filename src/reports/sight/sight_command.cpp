@@ -191,20 +191,6 @@ struct SightRow {
     double watchReading = 0.0;       // the watch's reading as UT (Julian Date), before the error
 };
 
-// The length of the valid UTF-8 text at the start of `text` (its whole length when valid).
-std::size_t validUtf8Prefix(std::string_view text) {
-    std::size_t k = 0;
-    while (k < text.size()) {
-        const auto b = static_cast<unsigned char>(text[k]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || k + n > text.size()) return k;
-        for (std::size_t j = 1; j < n; ++j)
-            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return k;
-        k += n;
-    }
-    return k;
-}
-
 // The whole of a sights file, refused when it is not a regular file (a folder, a device,
 // an endless pipe) or larger than kMostSightsFileBytes; reading stops at the limit.
 std::string sightsFileText(const std::string& path) {
@@ -219,7 +205,7 @@ std::string sightsFileText(const std::string& path) {
     if (text.size() > kMostSightsFileBytes) throw UsageError{"--sights: " + shownValue(path) + " is larger than 1 MB"};
     if (in.bad()) throw UsageError{"--sights: " + shownValue(path) + " cannot be read"};
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark
-    const std::size_t valid = validUtf8Prefix(text);
+    const std::size_t valid = validUtf8Length(text);
     if (valid < text.size()) {
         const long long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(valid), '\n');
         throw UsageError{"--sights: " + shownValue(path) + " line " + std::to_string(line) + " is not valid UTF-8"};
