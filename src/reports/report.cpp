@@ -73,6 +73,12 @@ std::optional<ObjectRef> BatchRun::object(const std::string& typed) {
     return found.object;
 }
 
+void BatchRun::requirePlace(std::string_view orElse) const {
+    if (latitudeGiven && longitudeGiven) return;
+    throw UsageError{std::string("the DR is missing: give ") +
+                     (latitudeGiven ? "--lon" : longitudeGiven ? "--lat" : "--lat and --lon") + std::string(orElse)};
+}
+
 int BatchRun::refuse(std::string_view message) {
     constexpr std::string_view kAgain = "  Try again.";
     if (message.ends_with(kAgain)) message.remove_suffix(kAgain.size());

@@ -78,6 +78,10 @@ struct BatchRun {
     // The object of a typed name, or nothing after "Name not found" (status 1 for the
     // caller to return).
     std::optional<ObjectRef> object(const std::string& typed);
+    // A navigator's report is of a place: without --lat and --lon (or, as `orElse` says,
+    // a place of its own) a usage error names what is missing, rather than take the
+    // settings' place for granted.
+    void requirePlace(std::string_view orElse = {}) const;
     // A refusal of the interactive report, without its invitation to try again; returns 1.
     int refuse(std::string_view message);
 };

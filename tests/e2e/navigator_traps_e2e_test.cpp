@@ -243,32 +243,28 @@ TEST(NavigatorTrapsE2E, FixesAreRightEverywhere) {
         lon = std::stod(cell(r.screen, "FIX", "lon_deg"));
     };
     const std::string t = "2027-06-02T03:00:00";
-    {
-        const double trueLat = 42.1, trueLon = -87.9;
+    // A sights file of exact altitudes (the Hc at the true place) of `bodies` at `time`.
+    auto exactSights = [&](const std::string& file, const std::vector<const char*>& bodies, const std::string& time,
+                           double trueLat, double trueLon) {
         std::string sights = "body,time,ho\n";
-        for (const char* body : {"Vega", "Spica", "Pollux"})
-            sights += std::string(body) + "," + t + "," + std::to_string(exactHo(dir, body, t, trueLat, trueLon)) + "\n";
-        dir.write("plain.csv", sights);
+        for (const char* body : bodies)
+            sights += std::string(body) + "," + time + "," + std::to_string(exactHo(dir, body, time, trueLat, trueLon)) + "\n";
+        dir.write(file, sights);
+    };
+    // The fix's distance from the truth, from a DR `north` and `east` miles off.
+    auto missFrom = [&](const std::vector<const char*>& bodies, double trueLat, double trueLon, double north, double east) {
+        exactSights("exact.csv", bodies, t, trueLat, trueLon);
         double lat = 0, lon = 0;
-        // 7.6 miles off: 5 miles north and about 5.7 miles east.
-        fixOf({"sight", "--sights", "plain.csv", "--lat", std::to_string(trueLat + 5.0 / 60.0), "--lon",
-               std::to_string(trueLon + 5.7 / 60.0 / std::cos(trueLat * M_PI / 180.0))}, lat, lon);
-        EXPECT_LT(miles(lat, lon, trueLat, trueLon), 0.005) << lat << " " << lon;
-    }
-    {
-        // High altitudes bend the circles of position most: one step of the plain
-        // least-squares solution from 8.5 miles out is 0.01 miles short there; the fix
-        // must go on until it moves less than 0.01.
-        const double trueLat = 40.0, trueLon = -80.0;
-        std::string sights = "body,time,ho\n";
-        for (const char* body : {"Alkaid", "Arcturus", "Alphecca"})
-            sights += std::string(body) + "," + t + "," + std::to_string(exactHo(dir, body, t, trueLat, trueLon)) + "\n";
-        dir.write("high.csv", sights);
-        double lat = 0, lon = 0;
-        fixOf({"sight", "--sights", "high.csv", "--lat", std::to_string(trueLat + 6.0 / 60.0), "--lon",
-               std::to_string(trueLon + 6.0 / 60.0 / std::cos(trueLat * M_PI / 180.0))}, lat, lon);
-        EXPECT_LT(miles(lat, lon, trueLat, trueLon), 0.005) << lat << " " << lon;
-    }
+        fixOf({"sight", "--sights", "exact.csv", "--lat", std::to_string(trueLat + north / 60.0), "--lon",
+               std::to_string(trueLon + east / 60.0 / std::cos(trueLat * M_PI / 180.0))}, lat, lon);
+        return miles(lat, lon, trueLat, trueLon);
+    };
+    // 7.6 miles off: 5 miles north and 5.7 east.
+    EXPECT_LT(missFrom({"Vega", "Spica", "Pollux"}, 42.1, -87.9, 5.0, 5.7), 0.005);
+    // High altitudes bend the circles of position most: one step of the plain
+    // least-squares solution from 8.5 miles out is 0.01 miles short there; the fix must go
+    // on until it moves less than 0.01.
+    EXPECT_LT(missFrom({"Alkaid", "Arcturus", "Alphecca"}, 40.0, -80.0, 6.0, 6.0), 0.005);
     {
         // The running fix of the Sun and Vega 4 hours apart at 24.57 knots.
         dir.write("running.csv", "body,time,ho\nSUN,1998-08-02T12:37:29,10.932826804\nVEGA,1998-08-02T16:31:06,72.988590358\n");
@@ -291,22 +287,14 @@ TEST(NavigatorTrapsE2E, FixesAreRightEverywhere) {
     }
     {
         // Near the north pole.
-        const std::string tn = "2027-01-10T20:00:00";
-        std::string sights = "body,time,ho\n";
-        for (const char* body : {"Vega", "Capella", "Dubhe"})
-            sights += std::string(body) + "," + tn + "," + std::to_string(exactHo(dir, body, tn, 88.5, 150.0)) + "\n";
-        dir.write("north.csv", sights);
+        exactSights("north.csv", {"Vega", "Capella", "Dubhe"}, "2027-01-10T20:00:00", 88.5, 150.0);
         double lat = 0, lon = 0;
         fixOf({"sight", "--sights", "north.csv", "--lat", "88.2", "--lon", "120"}, lat, lon);
         EXPECT_LT(miles(lat, lon, 88.5, 150.0), 0.1) << lat << " " << lon;
     }
     {
         // A true 179 57.0 E, the DR across the date line.
-        const std::string td = "2027-06-21T10:00:00";
-        std::string sights = "body,time,ho\n";
-        for (const char* body : {"Vega", "Arcturus", "Antares"})
-            sights += std::string(body) + "," + td + "," + std::to_string(exactHo(dir, body, td, 20.0, 179.95)) + "\n";
-        dir.write("dateline.csv", sights);
+        exactSights("dateline.csv", {"Vega", "Arcturus", "Antares"}, "2027-06-21T10:00:00", 20.0, 179.95);
         double lat = 0, lon = 0;
         fixOf({"sight", "--sights", "dateline.csv", "--lat", "20.1", "--lon", "-179.8"}, lat, lon);
         EXPECT_NEAR(lon, 179.95, 0.0005);

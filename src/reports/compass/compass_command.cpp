@@ -72,9 +72,7 @@ struct Row {
 int runCompass(BatchRun& run) {
     Almanac& almanac = run.almanac;
     const ReportArguments& a = run.arguments;
-    if (!(run.latitudeGiven && run.longitudeGiven))
-        throw UsageError{std::string("the DR is missing: give ") +
-                         (run.latitudeGiven ? "--lon" : run.longitudeGiven ? "--lat" : "--lat and --lon")};
+    run.requirePlace();
     // Not given: NaN (an empty cell of the table).
     auto degrees = [&](const char* option, double low, double high, bool eastWest) {
         const std::optional<std::string> text = a.value(option);

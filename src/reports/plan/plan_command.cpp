@@ -226,9 +226,7 @@ int runPlan(BatchRun& run) {
     Almanac& almanac = run.almanac;
     // The twilights and altitudes are of a place: one taken for granted would plan the
     // sights of another ocean.
-    if (!(run.latitudeGiven && run.longitudeGiven))
-        throw UsageError{std::string("the DR is missing: give ") +
-                         (run.latitudeGiven ? "--lon" : run.longitudeGiven ? "--lat" : "--lat and --lon")};
+    run.requirePlace();
     const double latitude = almanac.program.latitude;
     double longitude = almanac.program.longitude;
     if (longitude > 180.0) longitude -= 360.0;

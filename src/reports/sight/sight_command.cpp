@@ -584,10 +584,7 @@ int runSight(BatchRun& run) {
     std::vector<SightRow> rows = sightRows(run, defaults, rowsHaveDr);
     // A sight is reduced at a DR: one taken for granted (the settings' place) would give
     // intercepts of thousands of miles without a word.
-    if (!rowsHaveDr && !(run.latitudeGiven && run.longitudeGiven))
-        throw UsageError{std::string("the DR is missing: give ") +
-                         (run.latitudeGiven ? "--lon" : run.longitudeGiven ? "--lat" : "--lat and --lon") +
-                         " (or lat and lon columns in the sights file)"};
+    if (!rowsHaveDr) run.requirePlace(" (or lat and lon columns in the sights file)");
     bool eyeMissing = false;
     for (SightRow& row : rows) {
         const std::optional<ObjectRef> object = run.object(row.body);
