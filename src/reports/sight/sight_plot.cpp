@@ -251,9 +251,6 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
     auto px = [&](double x) { return kSize / 2.0 + (x - cx) * scale; };
     auto py = [&](double y) { return kSize / 2.0 - (y - cy) * scale; };
     const Box area{kMargin, kMargin, kSize - kMargin, kSize - kMargin};
-    auto clippedLine = [&](double x1, double y1, double x2, double y2, Canvas::Colour c, double width, bool dashed) {
-        if (clipToBox(x1, y1, x2, y2, area)) canvas.line(x1, y1, x2, y2, c, width, dashed);
-    };
 
     // The grid: parallels and meridians at round minutes, labelled at the edges (a
     // Mercator sheet about the DR: the meridians' spacing shrinks with the latitude).
@@ -283,29 +280,29 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
         if (b * scale <= 200.0) bar = b;
     canvas.line(kSize - kMargin - bar * scale, 30.0, kSize - kMargin, 30.0, kBlack, 3.0, false);
     canvas.text(kSize - kMargin - bar * scale, 22.0, std::to_string(static_cast<int>(bar)) + " nautical miles", kBlack);
-    // What labels must not cover: the DR and its label, the fix and its label.
+    // What labels must not cover: the DR and its label, the fix, its ellipse and its label,
+    // each other; and they should cross as few lines as they can.
     std::vector<Box> taken;
     auto around = [](double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; };
     canvas.circle(px(0), py(0), 5.0, kBlack, false, 2.0);
     canvas.text(px(0) + 8.0, py(0) - 8.0, "DR", kBlack);
     taken.push_back(around(px(0), py(0), 8.0));
     taken.push_back(Box{px(0) + 6.0, py(0) - 22.0, px(0) + 28.0, py(0) - 4.0});
-    std::string fixLabel;
-    if (fix != nullptr && fix->ok) {
-        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(wrapLongitude180(fix->longitude), false);
-        taken.push_back(around(px(fixX), py(fixY), 10.0));
-        taken.push_back(Box{px(fixX) + 6.0, py(fixY) + 2.0, px(fixX) + 10.0 + labelWidth(fixLabel), py(fixY) + 20.0});
-    }
-    // Each line: its azimuth line from its DR through the intercept point, and the line
+    const bool haveFix = fix != nullptr && fix->ok;
+    const double ellipseRadius = haveFix ? std::clamp(fix->semiMajor * scale, 4.0, kSize) : 0.0;
+    if (haveFix) taken.push_back(around(px(fixX), py(fixY), ellipseRadius));
+    // Each line: its azimuth line from the DR through the intercept point, and the line
     // itself across it, at right angles to the azimuth; all clipped to the plotting area.
-    std::vector<Segment> lops;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const PlottedLine& l = lines[k];
+    std::vector<Segment> lops, azimuths;
+    for (const PlottedLine& l : lines) {
         const double s = std::sin(l.zn * kDeg), c = std::cos(l.zn * kDeg);
-        const double ox = 0.0, oy = 0.0;
-        const double ix = ox + l.intercept * s, iy = oy + l.intercept * c;
+        const double ix = l.intercept * s, iy = l.intercept * c;
         const double reach = 4.0 * half + std::fabs(l.intercept);
-        clippedLine(px(ox), py(oy), px(ox + reach * s), py(oy + reach * c), kAzimuth, 1.0, true);
+        Segment azimuth{px(0), py(0), px(reach * s), py(reach * c)};
+        if (clipToBox(azimuth.x1, azimuth.y1, azimuth.x2, azimuth.y2, area)) {
+            canvas.line(azimuth.x1, azimuth.y1, azimuth.x2, azimuth.y2, kAzimuth, 1.0, true);
+            azimuths.push_back(azimuth);
+        }
         Segment lop{px(ix - reach * c), py(iy + reach * s), px(ix + reach * c), py(iy - reach * s)};
         if (clipToBox(lop.x1, lop.y1, lop.x2, lop.y2, area)) {
             canvas.line(lop.x1, lop.y1, lop.x2, lop.y2, kLine, 2.0, false);
@@ -313,53 +310,75 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
         } else {
             lops.push_back(Segment{-1.0, -1.0, -1.0, -1.0});
         }
-        if (area.overlaps(around(px(ix), py(iy), 0.5)))
-            canvas.circle(px(ix), py(iy), 3.0, kLine, true, 0.0);
+        if (area.overlaps(around(px(ix), py(iy), 0.5))) canvas.circle(px(ix), py(iy), 3.0, kLine, true, 0.0);
     }
-    // The labels: each beside its own line, at the place along it that covers least of
-    // the other labels, the DR, the fix and the other lines.
+    // A label's place: of the candidate baselines (x, y), the one whose box covers least.
+    constexpr double kLabelHeight = 14.0;
+    auto boxAt = [&](double x, double y, double width) { return Box{x, y - kLabelHeight + 3.0, x + width, y + 4.0}; };
+    auto cost = [&](const Box& box, std::size_t ownLine) {
+        double c = 0.0;
+        if (box.x0 < 2.0 || box.x1 > kSize - 2.0 || box.y0 < 40.0 || box.y1 > kSize - kMargin + 2.0) c += 100.0;
+        for (const Box& other : taken)
+            if (box.overlaps(other)) c += 10.0;
+        for (std::size_t j = 0; j < lops.size(); ++j)
+            if (j != ownLine && lops[j].x1 >= 0.0 && segmentCrossesBox(lops[j].x1, lops[j].y1, lops[j].x2, lops[j].y2, box))
+                c += 3.0;
+        for (const Segment& z : azimuths)
+            if (segmentCrossesBox(z.x1, z.y1, z.x2, z.y2, box)) c += 1.0;
+        return c;
+    };
+    auto place = [&](const std::vector<std::pair<double, double>>& candidates, double width, std::size_t ownLine) {
+        double best = 1e300;
+        std::pair<double, double> at = candidates.front();
+        for (const auto& candidate : candidates) {
+            const double c = cost(boxAt(candidate.first, candidate.second, width), ownLine);
+            if (c < best) {
+                best = c;
+                at = candidate;
+            }
+            if (best == 0.0) break;
+        }
+        taken.push_back(boxAt(at.first, at.second, width));
+        return at;
+    };
+    std::string fixLabel;
+    std::pair<double, double> fixLabelAt;
+    if (haveFix) {
+        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(wrapLongitude180(fix->longitude), false);
+        const double w = labelWidth(fixLabel), x = px(fixX), y = py(fixY), r = ellipseRadius + 6.0;
+        fixLabelAt = place({{x + r, y + 4.0}, {x - r - w, y + 4.0}, {x - w / 2.0, y + r + 12.0}, {x - w / 2.0, y - r},
+                            {x + r, y + r + 10.0}, {x - r - w, y + r + 10.0}, {x + r, y - r}, {x - r - w, y - r}},
+                           w, lines.size());
+    }
+    // The lines' labels: each beside its own line.
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const PlottedLine& l = lines[k];
         char label[160];
         std::snprintf(label, sizeof label, "%s  Zn %.1f\u00b0  a %.1f %s", l.name.c_str(), l.zn, std::fabs(l.intercept),
                       l.intercept >= 0.0 ? "T" : "A");
-        const double width = labelWidth(label), height = 14.0;
+        const double width = labelWidth(label);
         const Segment& lop = lops[k];
         if (lop.x1 < 0.0) {  // the line is off the sheet: its label goes below the sheet's edge
             const double y = kSize - 30.0 + 14.0 * static_cast<double>(k % 2);
             canvas.text(kMargin, y, std::string(label) + "  (off the sheet)", kLabel);
             continue;
         }
-        double best = 1e300, bestX = 0.0, bestY = 0.0;
+        std::vector<std::pair<double, double>> candidates;
         for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
             const double ax = lop.x1 + t * (lop.x2 - lop.x1), ay = lop.y1 + t * (lop.y2 - lop.y1);
-            for (const double side : {1.0, -1.0}) {
-                const double x = side > 0 ? ax + 6.0 : ax - 6.0 - width;
-                const double y = ay - 6.0;  // baseline; the box is above it
-                const Box box{x, y - height + 3.0, x + width, y + 4.0};
-                double cost = 0.0;
-                if (box.x0 < 2.0 || box.x1 > kSize - 2.0 || box.y0 < 40.0 || box.y1 > kSize - kMargin + 2.0) cost += 100.0;
-                for (const Box& other : taken)
-                    if (box.overlaps(other)) cost += 10.0;
-                for (std::size_t j = 0; j < lops.size(); ++j)
-                    if (j != k && lops[j].x1 >= 0.0 && segmentCrossesBox(lops[j].x1, lops[j].y1, lops[j].x2, lops[j].y2, box))
-                        cost += 3.0;
-                if (cost < best) {
-                    best = cost;
-                    bestX = x;
-                    bestY = y;
-                }
-            }
-            if (best == 0.0) break;
+            candidates.emplace_back(ax + 6.0, ay - 6.0);
+            candidates.emplace_back(ax - 6.0 - width, ay - 6.0);
+            candidates.emplace_back(ax + 6.0, ay + kLabelHeight + 2.0);
+            candidates.emplace_back(ax - 6.0 - width, ay + kLabelHeight + 2.0);
         }
-        canvas.text(bestX, bestY, label, kLabel);
-        taken.push_back(Box{bestX, bestY - height + 3.0, bestX + width, bestY + 4.0});
+        const auto [x, y] = place(candidates, width, k);
+        canvas.text(x, y, label, kLabel);
     }
-    if (fix != nullptr && fix->ok) {
+    if (haveFix) {
         canvas.ellipse(px(fixX), py(fixY), std::clamp(fix->semiMajor * scale, 1.0, kSize), std::clamp(fix->semiMinor * scale, 1.0, kSize),
                        fix->orientation - 90.0, kFix);
         canvas.circle(px(fixX), py(fixY), 4.0, kFix, true, 0.0);
-        canvas.text(px(fixX) + 8.0, py(fixY) + 16.0, fixLabel, kFix);
+        canvas.text(fixLabelAt.first, fixLabelAt.second, fixLabel, kFix);
     }
     canvas.text(kMargin, 22.0, "Plotting sheet: DR " + angleLabel(drLatitude, true) + " " +
                                    angleLabel(wrapLongitude180(drLongitude), false) +
