@@ -1,5 +1,7 @@
 #include "catalog/catalogue_maker.h"
 
+#include "shell/whole_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -147,32 +149,10 @@ std::string writeCatalogueFile(const std::string& path, std::string_view catalog
     std::string bytes = encodeHeader(count, cp437(catalogueId));
     for (const CatalogueRecord& r : records) bytes += encodeRecord(r);
 
-    // Into a new file beside the target, then renamed over it: never half a catalogue.
-    const std::string temporary = path + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return temporary + ": " + std::strerror(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string reason = std::strerror(n < 0 ? errno : EIO);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return path + ": " + reason;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return path + ": " + reason;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return path + ": " + reason;
-    }
+    // Into a new file beside the target, created exclusively, then renamed over it: never
+    // half a catalogue, and never a file reached through a planted link.
+    const FileResult written = writeWholeFile(path, bytes);
+    if (!written.ok) return path + ": " + written.reason;
     return {};
 }
 

@@ -2,14 +2,57 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/file_result.h"
 
 namespace sx {
 
-// writeWholeFile — writes `content` as the file `path`: into a new file beside it, which
-// then replaces the path in one step, so that a failure (a full disk, a folder that cannot
-// be written) never leaves half a file, nor touches a file that was there before.
+// A file written whole or not at all. A path that does not exist yet, or a regular file
+// the user may write, gets its content in a new file beside it (created exclusively,
+// never through a link), which replaces the path in one step when the content is
+// complete, with the old file's permissions: a failure (a full disk, a folder that cannot
+// be written) never leaves half a file, nor touches a file that was there before. What
+// is not a regular file is never replaced: a device, a FIFO (which must have a reader)
+// or a socket is written through; a symbolic link to a regular file has its target
+// replaced as above and stays a link; a regular file with other names (hard links) is
+// written in place, so that every name sees the new content. A folder, a link to nothing,
+// and a file the user could not write are refused.
+class WholeFile {
+public:
+    WholeFile() = default;
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+    ~WholeFile();
+
+    // open — prepares the writing of `path`; its failure names the reason.
+    FileResult open(const std::string& path);
+    // write — appends; the first failure is kept and returned by every later call.
+    FileResult write(std::string_view content);
+    // commit — the content complete: the new file takes the path's place (finish, then
+    // publish).
+    FileResult commit();
+    // finish — the content on disk and the file closed; publish — then in its place.
+    FileResult finish();
+    FileResult publish();
+    // abandon — the new file removed, the path as it was.
+    void abandon();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;       // as given
+    std::string target_;     // where the content goes in the end
+    std::string temporary_;  // the new file beside it, when there is one
+    int fd_ = -1;
+    FileResult failed_;
+};
+
+// writeWholeFile — `content` as the file `path`, whole or not at all (WholeFile).
 FileResult writeWholeFile(const std::string& path, std::string_view content);
+
+// commitTogether — files that belong together (a table and its companions) committed
+// only when every one of them is complete: on any failure none replaces its path. The
+// failure names the file.
+FileResult commitTogether(std::vector<WholeFile*> files);
 
 }  // namespace sx

@@ -153,8 +153,22 @@ int runAlmanac(BatchRun& run) {
     }
     if (run.format == OutputFormat::Csv) {
         if (output) {
-            if (writeOrSay(run, *output, csv.hourly.str()) && writeOrSay(run, sibling(*output, "stars"), csv.stars.str()))
-                writeOrSay(run, sibling(*output, "events"), csv.events.str());
+            // The table and its two companions appear together or not at all.
+            WholeFile hourly, stars, events;
+            const std::pair<WholeFile*, const std::string*> parts[] = {
+                {&hourly, &csv.hourly.str()}, {&stars, &csv.stars.str()}, {&events, &csv.events.str()}};
+            const std::string names[] = {*output, sibling(*output, "stars"), sibling(*output, "events")};
+            FileResult written;
+            for (std::size_t k = 0; k < 3 && written.ok; ++k) {
+                written = parts[k].first->open(names[k]);
+                if (written.ok) written = parts[k].first->write(*parts[k].second);
+                if (!written.ok) written.reason = names[k] + ": " + written.reason;
+            }
+            if (written.ok) written = commitTogether({&hourly, &stars, &events});
+            if (!written.ok) {
+                almanac.screen.show("Cannot write " + written.reason + ".");
+                run.status = 1;
+            }
         } else {
             run.csv = table == "stars" ? csv.stars.str() : table == "events" ? csv.events.str() : csv.hourly.str();
         }
