@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+
+#include "shell/posix_tz_rule.h"
 #include <string>
 #include <string_view>
 
@@ -36,7 +38,17 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    // The zone's rule for the years after the last transition its compiled file lists
+    // (the file's footer), and that transition, seconds since 1970 UT.
+    struct Tail {
+        long long lastTransition = 0;
+        PosixTzRule rule;
+    };
+    bool inTail(long long utSeconds) const { return tail_ && utSeconds > tail_->lastTransition; }
+    long long tailOffsetAt(long long utSeconds) const { return tail_->rule.offsetSecondsAt(utSeconds); }
+
     int fixedMinutes_ = 0;
+    std::optional<Tail> tail_;
     const date::time_zone* zone_ = nullptr;
     std::string name_;
 };

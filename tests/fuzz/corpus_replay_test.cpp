@@ -37,6 +37,7 @@ std::size_t replay(const char* name, Target target) {
 }
 
 TEST(FuzzCorpus, SettingsFile) { EXPECT_GT(replay("settingsFile", settingsFile), 0u); }
+TEST(FuzzCorpus, ZoneAngleDate) { EXPECT_GT(replay("zoneAngleDate", zoneAngleDate), 0u); }
 TEST(FuzzCorpus, DateAndFormatting) { EXPECT_GT(replay("dateAndFormatting", dateAndFormatting), 0u); }
 TEST(FuzzCorpus, CatalogueFile) { EXPECT_GT(replay("catalogueFile", catalogueFile), 0u); }
 TEST(FuzzCorpus, KeyDecoder) { EXPECT_GT(replay("keyDecoder", keyDecoder), 0u); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "almanac.h"
+#include "astrometry/calendar.h"
 #include "astrometry/edition.h"
 #include "cli/command_line.h"
 #include "shell/iso_date.h"
@@ -21,7 +22,10 @@
 #include "terminal/keys.h"
 #include "shell/line.h"
 #include "terminal/memory_console.h"
+#include "shell/number_input.h"
+#include "shell/posix_tz_rule.h"
 #include "shell/settings_file.h"
+#include "shell/time_zone.h"
 
 namespace sx::fuzz {
 
@@ -177,6 +181,31 @@ void editionFile(const std::uint8_t* data, std::size_t size) {
             check(!load.error.empty(), "a refused edition says why");
         }
     }
+}
+
+void zoneAngleDate(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 300));
+    std::string error;
+    if (const std::optional<TimeZone> zone = TimeZone::parse(text, error)) {
+        for (const double jd : {2437300.5, 2451545.0, 2466000.25, 2472000.5}) {
+            const int minutes = zone->offsetMinutesAt(jd);
+            check(minutes >= -24 * 60 && minutes <= 24 * 60, "a zone's offset is within a day");
+            if (zone->isFixed()) check(minutes >= -14 * 60 && minutes <= 14 * 60, "a fixed offset is within 14 hours");
+        }
+        const double midnight = zone->midnight(2047, 9, 8);
+        check(std::isfinite(midnight) && std::fabs(midnight - astro::julianDateOf(2047, 9, 8)) < 1.5, "a zone's midnight is near the date's");
+    } else {
+        check(!error.empty(), "a refused zone says why");
+    }
+    if (const std::optional<PosixTzRule> rule = PosixTzRule::parse(text)) {
+        for (const long long t : {-2000000000LL, 0LL, 2550830400LL, 2800000000LL}) {
+            const long long offset = rule->offsetSecondsAt(t);
+            check(offset >= -7 * 86400 && offset <= 7 * 86400, "a rule's offset is bounded");
+        }
+    }
+    const RealAnswer angle = readAngleAnswer(text, 'N', 'S');
+    if (angle.kind == AnswerKind::Number) check(!std::isnan(angle.value), "an angle read is a number");
+    if (const auto jd = isoToJulian(text)) check(std::isfinite(*jd), "an ISO date is a finite Julian Date");
 }
 
 void commandLine(const std::uint8_t* data, std::size_t size) {
