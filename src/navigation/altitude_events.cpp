@@ -163,6 +163,10 @@ public:
         }
         summarise(out);
         crossings([](const AltitudeSample& s) { return s.altitude - s.horizon; }, out.horizon);
+        // A day with a rise or a set is not a day above (or below) the horizon all day,
+        // whatever the nodes inside it show: the crossing can fall between the last node
+        // and the day's end.
+        if (!out.horizon.empty()) out.alwaysAbove = out.alwaysBelow = false;
         if (twilights) {
             for (std::size_t i = 0; i < kTwilightAltitudes.size(); ++i) {
                 const double a = kTwilightAltitudes[i];

@@ -419,8 +419,11 @@ namespace {
 // own (every edition but the built-in 1994 one) each timed rise and set, and its azimuth,
 // is taken from the exact root of the altitude near it, so that no printed minute is
 // wrong; the 1994 edition keeps the book's figures.
+// A root the refinement cannot reach (its places would lie past the edition's span)
+// leaves the almanac's figure as it stands, without a word: the table is complete.
 void refineEvents(const RiseSetRequest& request, astro::AstrometryCaches& caches, RiseSetTable& table) {
-    AltitudeCurve curve(request.object, request.latitude, request.longitude, caches, table.messages);
+    astro::RecordedMessages beyondTheSpan;
+    AltitudeCurve curve(request.object, request.latitude, request.longitude, caches, beyondTheSpan);
     for (RiseSetRow& row : table.rows) {
         astro::useEditionFor(caches, row.reference);
         if (caches.edition == &astro::builtinEdition()) continue;

@@ -100,22 +100,38 @@ std::string localTwilightCsv(const LocalDays& result, const TimeZone& zone) {
             columns.push_back(std::string(kind) + "_" + part + "_status");
         }
     }
+    // A second crossing of a kind on one local date (a day of 25 hours, or a morning
+    // twilight that ends just before the next midnight) in the _2 columns, as rise and set.
+    for (const char* kind : {"civil", "nautical", "astronomical"})
+        for (const char* part : {"morning", "evening"}) columns.push_back(std::string(kind) + "_" + part + "_2_zone_time");
     CsvTable csv(columns);
     for (const LocalDay& d : result.days) {
         csv.text(isoDate(d));
+        // Morning twilight ends as the Sun rises through the altitude; evening twilight
+        // begins as it sets through it.
+        auto crossingsOf = [&](std::size_t i, bool morning) {
+            std::vector<const Crossing*> found;
+            for (const Crossing& c : d.events.twilight[i])
+                if (c.rising == morning) found.push_back(&c);
+            return found;
+        };
         for (std::size_t i = 0; i < kTwilightAltitudes.size(); ++i) {
             for (const bool morning : {true, false}) {
-                const Crossing* found = nullptr;
-                for (const Crossing& c : d.events.twilight[i]) {
-                    if (c.rising == morning) {
-                        found = &c;
-                        break;
-                    }
-                }
-                if (found != nullptr) {
-                    csv.text(zoneTime(zone, found->ut)).text("");
+                const std::vector<const Crossing*> found = crossingsOf(i, morning);
+                if (!found.empty()) {
+                    csv.text(zoneTime(zone, found[0]->ut)).text("");
                 } else {
                     csv.empty().text(twilightStatus(d.events, kTwilightAltitudes[i]));
+                }
+            }
+        }
+        for (std::size_t i = 0; i < kTwilightAltitudes.size(); ++i) {
+            for (const bool morning : {true, false}) {
+                const std::vector<const Crossing*> found = crossingsOf(i, morning);
+                if (found.size() > 1) {
+                    csv.text(zoneTime(zone, found[1]->ut));
+                } else {
+                    csv.empty();
                 }
             }
         }
