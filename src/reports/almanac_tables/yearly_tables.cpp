@@ -228,7 +228,7 @@ void sunBlocks(double sunSdOctMar, double sunSdAprSep, std::vector<TableBlock>& 
                                       (lower ? "_lower" : "_upper");
             criticalTable(
                 b, table,
-                [sd, lower](double h) { return sunCorrection(h, sd, !lower); },
+                [semidiameter = sd, lower](double h) { return sunCorrection(h, semidiameter, !lower); },
                 5.0, 90.0, 1.0 / 600.0);
             blocks.push_back(std::move(b));
         }
