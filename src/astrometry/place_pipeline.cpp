@@ -1,5 +1,7 @@
 #include "astrometry/place_pipeline.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "astrometry/constants.h"
@@ -163,7 +165,11 @@ namespace sx::astro {
 
 void useEditionFor(AstrometryCaches& caches, double jd) {
     if (caches.library == nullptr) return;
-    const Edition* edition = caches.library->edition(calendarYearOf(jd));
+    // The first and the last edition serve the days of their series beyond their own
+    // year (from 15 December before it, to 19 January after it): every report accepts
+    // the same span, and the edition itself refuses what lies beyond its series.
+    const int year = std::clamp(static_cast<int>(calendarYearOf(jd)), kFirstEditionYear, kLastEditionYear);
+    const Edition* edition = caches.library->edition(year);
     if (edition == nullptr || edition == caches.edition) return;
     caches.edition = edition;
     caches.earth = EarthPositionCache{};

@@ -1,5 +1,7 @@
 #include "reports/report.h"
 
+#include <algorithm>
+
 #include "astrometry/calendar.h"
 #include "catalog/object_lookup.h"
 #include "shell/formatting.h"
@@ -51,7 +53,11 @@ std::string spanNote(const astro::AstrometryCaches& caches) {
 
 void BatchRun::messages(const astro::RecordedMessages& recorded) {
     bool outsideSpan = false;
+    std::vector<std::string> said;
     for (const std::string& m : recorded.texts) {
+        // Many places of one request refused for one reason: the reason once.
+        if (std::find(said.begin(), said.end(), m) != said.end()) continue;
+        said.push_back(m);
         almanac.messages.message(m);
         outsideSpan = outsideSpan || m.find("allowed date.") != std::string::npos;
     }

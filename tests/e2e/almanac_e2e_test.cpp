@@ -119,7 +119,7 @@ TEST(AlmanacE2E, EveryDayOfAYearAsCsvTables) {
     EXPECT_EQ(csvRows(dir.read("y.csv")).size(), 1u + 366u * 24u * 7u);  // 122 openings
     EXPECT_EQ(csvRows(dir.read("y-stars.csv")).size(), 1u + 122u * 58u);
     EXPECT_TRUE(contains(dir.read("y-events.csv"), "2031-06-22,72,sunrise,,above_all_day"));  // a middle day
-    const ProgramRun late = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2059-01-10"});
+    const ProgramRun late = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2059-01-18"});
     EXPECT_EQ(late.exitStatus, 1);
 }
 

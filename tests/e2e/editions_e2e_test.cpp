@@ -307,5 +307,28 @@ TEST(EditionsE2E, FourHundredLocalDatesOfRiseAndSetRunInOneRun) {
     EXPECT_EQ(joined, years);
 }
 
+// Every report accepts the same span, the joined editions' series from 1960 December 15
+// to 2059 January 19, and a date outside it gets one message naming the span.
+TEST(EditionsE2E, EveryReportAcceptsTheSameSpan) {
+    TempDirectory dir;
+    const std::vector<std::vector<std::string>> reports = {
+        {"plan", "--lat", "10", "--lon", "10"}, {"almanac"}, {"positions", "--object", "SUN"},
+        {"compass", "--lat", "10", "--lon", "10"}, {"riseset", "--object", "SUN"}, {"navigation", "--object", "SUN"}};
+    for (const auto& report : reports) {
+        for (const auto& [date, inside] : {std::pair{"1960-12-14", false}, std::pair{"1960-12-31", true},
+                                           std::pair{"2059-01-01", true}, std::pair{"2059-01-20", false}}) {
+            std::vector<std::string> arguments = report;
+            arguments.insert(arguments.end(), {"--start", date});
+            const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", arguments);
+            EXPECT_EQ(run.exitStatus, inside ? 0 : 1) << report[0] << " " << date << "\n" << run.errors;
+            if (inside) continue;
+            const std::size_t first = run.errors.find("allowed date.");
+            EXPECT_NE(first, std::string::npos) << report[0] << " " << date;
+            EXPECT_EQ(run.errors.find("allowed date.", first + 1), std::string::npos) << report[0] << " " << date << run.errors;
+            EXPECT_NE(run.errors.find("The editions cover 1960 Dec 15 to 2059 Jan 19."), std::string::npos) << run.errors;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sx::test
