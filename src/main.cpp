@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include <vector>
@@ -78,8 +79,7 @@ std::string editionsPath() { return sx::findShippedFile(kEditionsFolder, kEditio
 int listEditions() {
     const std::string path = editionsPath();
     if (path.empty()) {
-        std::fprintf(stderr, "starcodexarium: edition file %s/%s not found beside the program or in its data folder\n",
-                     kEditionsFolder, kEditionsFile);
+        std::fprintf(stderr, "starcodexarium: edition file %s\n", sx::shippedFileProblem(kEditionsFolder, kEditionsFile).c_str());
         return 2;
     }
     const sx::astro::EditionLoad load = sx::astro::listEditions(path);
@@ -119,7 +119,9 @@ bool parseYear(const char* text, int& year) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     sx::occupyClosedStandardStreams();
     sx::ignoreFileSizeSignal();
     sx::ignoreBrokenPipeSignal();
@@ -178,9 +180,8 @@ int main(int argc, char** argv) {
     if (year != kBuiltinYear) {
         const std::string path = editionsPath();
         if (path.empty()) {
-            std::fprintf(stderr,
-                         "starcodexarium: edition file %s/%s not found beside the program or in its data folder\n",
-                         kEditionsFolder, kEditionsFile);
+            std::fprintf(stderr, "starcodexarium: edition file %s\n",
+                         sx::shippedFileProblem(kEditionsFolder, kEditionsFile).c_str());
             return 2;
         }
         sx::astro::EditionLoad load = sx::astro::loadEdition(path, year);
@@ -198,8 +199,23 @@ int main(int argc, char** argv) {
         sx::Almanac almanac(console, edition);
         almanac.screen.outputFile().setUtf8(utf8File);
         return sx::runProgram(almanac);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "starcodexarium: %s\n", error.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that cannot be had ends the run with a message (the terminal restored on
+    // the way out), never with an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("starcodexarium: out of memory\n", stderr);
         return 1;
     }
 }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace sx {
 
 namespace {
@@ -17,6 +19,13 @@ std::string programDirectory() {
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
 }
 
+// The places a shipped file is looked for, in order.
+std::vector<std::string> shippedPlaces(const std::string& folder, const std::string& name) {
+    const std::string home = programDirectory();
+    if (home.empty()) return {};
+    return {home + "/" + folder + "/" + name, home + "/../share/starcodexarium/" + folder + "/" + name};
+}
+
 }  // namespace
 
 bool isRegularFile(const std::string& path) {
@@ -25,13 +34,27 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string findShippedFile(const std::string& folder, const std::string& name) {
-    const std::string home = programDirectory();
-    if (home.empty()) return {};
-    for (const std::string& candidate :
-         {home + "/" + folder + "/" + name, home + "/../share/starcodexarium/" + folder + "/" + name}) {
+    for (const std::string& candidate : shippedPlaces(folder, name))
         if (isRegularFile(candidate)) return candidate;
-    }
     return {};
+}
+
+std::string shippedFileProblem(const std::string& folder, const std::string& name) {
+    for (const std::string& candidate : shippedPlaces(folder, name)) {
+        struct stat link {};
+        if (::lstat(candidate.c_str(), &link) != 0) continue;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) != 0) return candidate + " is a symbolic link to nothing";
+        const char* what = S_ISDIR(info.st_mode)    ? "a folder"
+                           : S_ISFIFO(info.st_mode) ? "a FIFO"
+                           : S_ISCHR(info.st_mode)  ? "a character device"
+                           : S_ISBLK(info.st_mode)  ? "a block device"
+                           : S_ISSOCK(info.st_mode) ? "a socket"
+                                                    : nullptr;
+        if (what != nullptr)
+            return candidate + (S_ISLNK(link.st_mode) ? " is a symbolic link to " : " is ") + what + ", not an editions file";
+    }
+    return folder + "/" + name + " not found beside the program or in its data folder";
 }
 
 }  // namespace sx

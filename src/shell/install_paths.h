@@ -12,4 +12,9 @@ bool isRegularFile(const std::string& path);
 // (PROGRAM/../share/starcodexarium/folder/name). Empty when neither exists.
 std::string findShippedFile(const std::string& folder, const std::string& name);
 
+// shippedFileProblem — why findShippedFile found nothing: what stands at the first of its
+// places that holds something which is not a regular file ("/x/editions/DE405.SXE is a
+// folder"), or that the file is in neither place.
+std::string shippedFileProblem(const std::string& folder, const std::string& name);
+
 }  // namespace sx

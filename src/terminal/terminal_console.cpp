@@ -285,8 +285,10 @@ std::string TerminalConsole::readAnswer(std::size_t maxLength, bool* tooLong) {
     if (!answer) throw EndOfInput{};
     if (tooLong != nullptr) *tooLong = more;
     if (!inputIsTerminal_) {
-        // The answer as a terminal would have echoed it, in the terminal's own encoding.
-        pending_ += translateToUtf8_ ? *answer : narrowFromCp437(*answer, LineDrawing{});
+        // The answer as a terminal would have echoed it, in the terminal's own encoding,
+        // its control bytes shown as the screen shows them (NUL and BEL are no text).
+        const std::string shown = withoutControls(*answer);
+        pending_ += translateToUtf8_ ? shown : narrowFromCp437(shown, LineDrawing{});
         pending_ += '\n';
     }
     return *answer;

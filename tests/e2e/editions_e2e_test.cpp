@@ -143,7 +143,18 @@ TEST(EditionsE2E, AMissingOrDamagedEditionsFileStopsTheRunWithItsName) {
     EXPECT_EQ(run.errors,
               "starcodexarium: edition file editions/DE405.SXE not found beside the program or in its data folder\n");
 
+    // Something that is not a file where the editions file should be is named for what it
+    // is: a folder, a FIFO, a link to a device.
     std::filesystem::create_directory(dir.file("editions"));
+    std::filesystem::create_directory(dir.file("editions/DE405.SXE"));
+    run = runProgram(key::F10, dir.path(), "C", {"--year", "2027"}, program);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(contains(run.errors, "editions/DE405.SXE is a folder, not an editions file")) << run.errors;
+    std::filesystem::remove(dir.file("editions/DE405.SXE"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("editions/DE405.SXE"));
+    run = runProgram(key::F10, dir.path(), "C", {"--year", "2027"}, program);
+    EXPECT_TRUE(contains(run.errors, "is a symbolic link to a character device, not an editions file")) << run.errors;
+    std::filesystem::remove(dir.file("editions/DE405.SXE"));
     std::string bytes;
     {
         std::ifstream in(SX_SOURCE_DIR "/editions/DE405.SXE", std::ios::binary);

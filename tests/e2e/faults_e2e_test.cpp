@@ -139,5 +139,29 @@ TEST(FaultsE2E, SettingsTheOptionsWouldRefuseStopTheCommandLine) {
     EXPECT_TRUE(contains(overridden.terminal, "+01:00"));
 }
 
+// Memory that cannot be had is a message and exit status 1, not an abort. (The
+// sanitizers' runtime needs more address space than the limit leaves: not under them.)
+TEST(FaultsE2E, OutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#else
+    TempDirectory dir;
+    const std::string command = "cd '" + dir.path() + "' && (ulimit -v 20480; '" + SX_PROGRAM +
+                                "' sidereal --lines 32767 >/dev/null 2>err.txt); echo $? > status.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.read("status.txt"), "1\n");
+    EXPECT_EQ(dir.read("err.txt"), "starcodexarium: out of memory\n");
+#endif
+}
+
+// Control bytes piped in an answer are echoed as the screen shows them, never raw.
+TEST(FaultsE2E, ControlBytesOfAPipedAnswerAreNotEchoedRaw) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram(key::F2 + std::string("1\0" "2\x07\n\n", 6) + key::F10, dir.path());
+    EXPECT_EQ(run.terminal.find('\0'), std::string::npos);
+    EXPECT_EQ(run.terminal.find('\x07'), std::string::npos);
+    EXPECT_NE(run.terminal.find("1?2?"), std::string::npos) << run.terminal;
+}
+
 }  // namespace
 }  // namespace sx::test
