@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "terminal/cp437.h"
+#include "terminal/standard_output.h"
 
 namespace sx {
 
@@ -17,6 +18,12 @@ bool localeIsUtf8() {
 }
 
 std::string encoded(std::string_view text, bool utf8) { return utf8 ? utf8FromCp437(text) : narrowFromCp437(text, {}); }
+
+int StandardOutputLines::flush() {
+    if (error_ == 0 && !text_.empty()) error_ = writeStandardOutput(text_);
+    text_.clear();
+    return error_;
+}
 
 void ErrorStreamConsole::flush() {
     if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), stderr);

@@ -46,12 +46,27 @@ public:
     void report(const Line& line) override {
         text_ += encoded(withoutControls(line.text()), utf8_);
         text_ += '\n';
+        spill();
     }
-    const std::string& text() const { return text_; }
+    void raw(std::string_view bytes) override {
+        text_ += bytes;
+        spill();
+    }
+    // What is held written out now; the errno of a write that failed (0: none), kept.
+    int flush();
+    int error() const { return error_; }
+    bool failed() const { return error_ != 0; }
 
 private:
+    // A long report goes out as it is made, a megabyte at a time, so that memory does not
+    // grow with its length.
+    static constexpr std::size_t kSpill = 1 << 20;
+    void spill() {
+        if (text_.size() >= kSpill) flush();
+    }
     bool utf8_;
     std::string text_;
+    int error_ = 0;
 };
 
 }  // namespace sx

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -486,8 +487,11 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
     }
     almanac.screen.endLine();
     console.flush();
-    const std::string& out = csv.empty() ? text.text() : csv;
-    if (!emitStandardOutput("starcodexarium", out)) return 1;
+    if (!csv.empty()) text.raw(csv);
+    if (const int error = text.flush(); error != 0) {
+        std::fprintf(stderr, "starcodexarium: cannot write standard output: %s\n", std::strerror(error));
+        return 1;
+    }
     return status;
 }
 

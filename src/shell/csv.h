@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sx {
@@ -22,6 +23,9 @@ public:
     void endRow();
 
     const std::string& str() const { return out_; }
+    // The rows made so far (the header the first time), handed over and forgotten: a
+    // long table is written as it is made.
+    std::string take() { return std::exchange(out_, std::string{}); }
 
 private:
     void cell(std::string_view raw);

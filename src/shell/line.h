@@ -50,6 +50,9 @@ class ReportLines {
 public:
     virtual ~ReportLines() = default;
     virtual void report(const Line& line) = 0;
+    // Bytes that are already what the destination takes (a CSV table's rows, UTF-8), for
+    // the destinations that take them; the others ignore them.
+    virtual void raw(std::string_view) {}
     void reportEmpty(int count = 1) {
         for (int k = 0; k < count; ++k) report(Line{});
     }

@@ -147,7 +147,7 @@ TEST(FaultsE2E, OutOfMemoryIsAMessage) {
 #else
     TempDirectory dir;
     const std::string command = "cd '" + dir.path() + "' && (ulimit -v 20480; '" + SX_PROGRAM +
-                                "' sidereal --lines 32767 >/dev/null 2>err.txt); echo $? > status.txt";
+                                "' riseset --object MOON --start 1990-01-01 --lines 99999 --format csv >/dev/null 2>err.txt); echo $? > status.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.read("status.txt"), "1\n");
     EXPECT_EQ(dir.read("err.txt"), "starcodexarium: out of memory\n");

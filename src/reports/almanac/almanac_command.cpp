@@ -103,13 +103,6 @@ std::string sibling(const std::string& path, const std::string& part) {
     return path.substr(0, dot) + "-" + part + path.substr(dot);
 }
 
-bool writeOrSay(BatchRun& run, const std::string& path, const std::string& content) {
-    const FileResult written = writeWholeFile(path, content);
-    if (written.ok) return true;
-    run.almanac.screen.show("Cannot write " + path + ": " + written.reason + ".");
-    run.status = 1;
-    return false;
-}
 
 int runAlmanac(BatchRun& run) {
     Almanac& almanac = run.almanac;
@@ -123,11 +116,35 @@ int runAlmanac(BatchRun& run) {
     request.firstDay = run.startDay ? astro::julianDateOf(run.startDay->year, run.startDay->month, run.startDay->day)
                                     : std::floor(almanac.startJulianDate() - 0.5) + 0.5;
     request.days = days;
-    GatheredLines text(almanac.screen.console().typesUtf8());
+    // Every opening goes out as it is made (memory does not grow with --days): to
+    // standard output, or into the files of --output, which take their paths' places
+    // together when the last opening is in.
+    const bool utf8 = almanac.screen.console().typesUtf8();
+    WholeFile file, starsFile, eventsFile;
+    FileLines fileText(file, utf8);
+    PdfPages pdf;
+    const std::string names[] = {output ? *output : std::string{}, output ? sibling(*output, "stars") : std::string{},
+                                 output ? sibling(*output, "events") : std::string{}};
+    WholeFile* const csvFiles[] = {&file, &starsFile, &eventsFile};
+    FileResult written;
+    if (output) {
+        if (run.format == OutputFormat::Pdf) {
+            written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
+                               "Starcodexarium: the navigator's daily pages");
+            if (!written.ok) written.reason = *output + ": " + written.reason;
+        } else if (run.format == OutputFormat::Csv) {
+            for (std::size_t k = 0; k < 3 && written.ok; ++k) {
+                written = csvFiles[k]->open(names[k]);
+                if (!written.ok) written.reason = names[k] + ": " + written.reason;
+            }
+        } else {
+            written = file.open(*output);
+            if (!written.ok) written.reason = *output + ": " + written.reason;
+        }
+    }
     AlmanacCsv csv;
-    std::vector<Opening> pdfPages;
     const int openings = (days + 2) / 3;
-    for (int k = 0; k < openings; ++k) {
+    for (int k = 0; k < openings && written.ok; ++k) {
         astro::RecordedMessages messages;
         const Opening opening = computeOpening(request, request.firstDay + 3.0 * k, almanac.caches, messages);
         if (!opening.complete) {
@@ -136,45 +153,49 @@ int runAlmanac(BatchRun& run) {
             break;
         }
         switch (run.format) {
-            // Text goes to the file, or straight to standard output as every report's does.
-            case OutputFormat::Text: printOpening(opening, output ? static_cast<ReportLines&>(text) : run.text); break;
-            case OutputFormat::Csv: csv.add(opening); break;
-            case OutputFormat::Pdf: pdfPages.push_back(opening); break;
+            case OutputFormat::Text:
+                if (output) {
+                    printOpening(opening, fileText);
+                } else {
+                    printOpening(opening, run.text);
+                }
+                break;
+            case OutputFormat::Csv:
+                csv.add(opening);
+                if (output) {
+                    CsvTable* const tables[] = {&csv.hourly, &csv.stars, &csv.events};
+                    for (std::size_t t = 0; t < 3 && written.ok; ++t) {
+                        written = csvFiles[t]->write(tables[t]->take());
+                        if (!written.ok) written.reason = names[t] + ": " + written.reason;
+                    }
+                } else {
+                    CsvTable& shown = table == "stars" ? csv.stars : table == "events" ? csv.events : csv.hourly;
+                    run.text.raw(shown.take());
+                    // The tables not shown are let go.
+                    for (CsvTable* other : {&csv.hourly, &csv.stars, &csv.events}) other->take();
+                }
+                break;
+            case OutputFormat::Pdf: addOpeningPages(pdf, opening); break;
         }
+        if (pdf.failed()) written = pdf.finish();
     }
-    if (run.format == OutputFormat::Pdf) {
-        const std::string paper = run.arguments.value("--paper").value_or("a4");
-        const FileResult written = writeAlmanacPdf(*output, pdfPages, paper == "letter");
-        if (!written.ok) {
-            almanac.screen.show("Cannot write " + *output + ": " + written.reason + ".");
-            run.status = 1;
-        }
-        return run.status;
-    }
-    if (run.format == OutputFormat::Csv) {
-        if (output) {
+    if (output && written.ok) {
+        if (run.format == OutputFormat::Pdf) {
+            written = pdf.finish();
+            if (!written.ok) written.reason = *output + ": " + written.reason;
+        } else if (run.format == OutputFormat::Csv) {
             // The table and its two companions appear together or not at all.
-            WholeFile hourly, stars, events;
-            const std::pair<WholeFile*, const std::string*> parts[] = {
-                {&hourly, &csv.hourly.str()}, {&stars, &csv.stars.str()}, {&events, &csv.events.str()}};
-            const std::string names[] = {*output, sibling(*output, "stars"), sibling(*output, "events")};
-            FileResult written;
-            for (std::size_t k = 0; k < 3 && written.ok; ++k) {
-                written = parts[k].first->open(names[k]);
-                if (written.ok) written = parts[k].first->write(*parts[k].second);
-                if (!written.ok) written.reason = names[k] + ": " + written.reason;
-            }
-            if (written.ok) written = commitTogether({&hourly, &stars, &events});
-            if (!written.ok) {
-                almanac.screen.show("Cannot write " + written.reason + ".");
-                run.status = 1;
-            }
+            written = commitTogether({&file, &starsFile, &eventsFile});
         } else {
-            run.csv = table == "stars" ? csv.stars.str() : table == "events" ? csv.events.str() : csv.hourly.str();
+            written = fileText.flush();
+            if (written.ok) written = file.commit();
+            if (!written.ok) written.reason = *output + ": " + written.reason;
         }
-        return run.status;
     }
-    if (output) writeOrSay(run, *output, text.text());
+    if (!written.ok) {
+        almanac.screen.show("Cannot write " + written.reason + ".");
+        run.status = 1;
+    }
     return run.status;
 }
 

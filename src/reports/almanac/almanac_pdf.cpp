@@ -24,11 +24,6 @@ constexpr double kFontPerLeading = 0.86;
 constexpr const char* kFace = "DejaVu Sans Mono";
 
 
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 void drawPage(cairo_t* cr, const std::vector<std::string>& lines, double width, double height) {
     const double usable = height - 2.0 * kMargin;
     const double leading = std::min(kMostLeading, usable / static_cast<double>(std::max<std::size_t>(lines.size(), 1)));
@@ -60,39 +55,70 @@ void drawPage(cairo_t* cr, const std::vector<std::string>& lines, double width, 
 
 }  // namespace
 
-FileResult writeAlmanacPdf(const std::string& path, const std::vector<Opening>& openings, bool letter) {
-    std::vector<std::vector<std::string>> pages;
-    for (const Opening& opening : openings) {
-        for (const OpeningPart part : {OpeningPart::Planets, OpeningPart::SunAndMoon, OpeningPart::StarsAndEvents}) {
-            GatheredLines lines(true);
-            printOpeningPart(opening, part, lines);
-            pages.push_back(std::move(lines.lines));
-        }
-    }
-    return writeTextPdf(path, pages, letter);
+PdfPages::~PdfPages() {
+    if (cr_ != nullptr) cairo_destroy(cr_);
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
 }
 
-FileResult writeTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages, bool letter) {
-    const double width = letter ? kLetterWidth : kA4Width;
-    const double height = letter ? kLetterHeight : kA4Height;
-    std::string pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &pdf, width, height);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Starcodexarium: the navigator's daily pages");
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "starcodexarium");
-    cairo_t* cr = cairo_create(surface);
-    for (const std::vector<std::string>& page : pages) drawPage(cr, page, width, height);
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t finished = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+int PdfPages::write(void* closure, const unsigned char* data, unsigned int length) {
+    PdfPages& pages = *static_cast<PdfPages*>(closure);
+    if (!pages.failed_.ok) return CAIRO_STATUS_WRITE_ERROR;
+    pages.failed_ = pages.file_.write(std::string_view(reinterpret_cast<const char*>(data), length));
+    return pages.failed_.ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+FileResult PdfPages::open(const std::string& path, bool letter, const char* title) {
+    failed_ = file_.open(path);
+    if (!failed_.ok) return failed_;
+    width_ = letter ? kLetterWidth : kA4Width;
+    height_ = letter ? kLetterHeight : kA4Height;
+    surface_ = cairo_pdf_surface_create_for_stream(reinterpret_cast<cairo_write_func_t>(&PdfPages::write), this, width_, height_);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "starcodexarium");
+    cr_ = cairo_create(surface_);
+    return failed_;
+}
+
+void PdfPages::addPage(const std::vector<std::string>& lines) {
+    if (failed_.ok && cr_ != nullptr) drawPage(cr_, lines, width_, height_);
+}
+
+FileResult PdfPages::finish() {
+    if (cr_ == nullptr) return failed_.ok ? FileResult{false, "not open"} : failed_;
+    const cairo_status_t drawn = cairo_status(cr_);
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_finish(surface_);
+    const cairo_status_t finished = cairo_surface_status(surface_);
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
     // The font caches of cairo and fontconfig live until reset: the document is made once
     // in a run, so they are given back now rather than held to the end.
     cairo_debug_reset_static_data();
     FcFini();
-    if (drawn != CAIRO_STATUS_SUCCESS) return FileResult{false, cairo_status_to_string(drawn)};
-    if (finished != CAIRO_STATUS_SUCCESS) return FileResult{false, cairo_status_to_string(finished)};
-    return writeWholeFile(path, pdf);
+    if (failed_.ok && drawn != CAIRO_STATUS_SUCCESS) failed_ = FileResult{false, cairo_status_to_string(drawn)};
+    if (failed_.ok && finished != CAIRO_STATUS_SUCCESS) failed_ = FileResult{false, cairo_status_to_string(finished)};
+    if (!failed_.ok) {
+        file_.abandon();
+        return failed_;
+    }
+    return file_.commit();
+}
+
+void addOpeningPages(PdfPages& pdf, const Opening& opening) {
+    for (const OpeningPart part : {OpeningPart::Planets, OpeningPart::SunAndMoon, OpeningPart::StarsAndEvents}) {
+        GatheredLines lines(true);
+        printOpeningPart(opening, part, lines);
+        pdf.addPage(lines.lines);
+    }
+}
+
+FileResult writeTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages, bool letter) {
+    PdfPages pdf;
+    const FileResult opened = pdf.open(path, letter, "Starcodexarium: the navigator's daily pages");
+    if (!opened.ok) return opened;
+    for (const std::vector<std::string>& page : pages) pdf.addPage(page);
+    return pdf.finish();
 }
 
 }  // namespace sx

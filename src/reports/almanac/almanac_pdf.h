@@ -5,17 +5,44 @@
 
 #include "reports/almanac/almanac_pages.h"
 #include "shell/file_result.h"
+#include "shell/whole_file.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace sx {
 
-// writeAlmanacPdf — the openings as printable pages (A4, or US Letter), three pages an
-// opening (Aries and the planets; the Sun and the Moon; the stars and the events), set
-// in a monospaced font embedded in the file, so that a text extractor gives back the
-// numbers of the text format. The file is written whole or not at all.
-FileResult writeAlmanacPdf(const std::string& path, const std::vector<Opening>& openings, bool letter);
+// Printable pages of text lines (UTF-8), each set in a monospaced font embedded in the
+// file (so that a text extractor gives back the numbers of the text format), the first
+// line in bold and empty lines ruled off, as the daily pages are; A4 or US Letter. Each
+// page goes into the file as it is drawn, and the file is written whole or not at all.
+class PdfPages {
+public:
+    PdfPages() = default;
+    PdfPages(const PdfPages&) = delete;
+    PdfPages& operator=(const PdfPages&) = delete;
+    ~PdfPages();
 
-// writeTextPdf — pages of text lines (UTF-8), each set in the monospaced font, the first
-// line in bold and empty lines ruled off, as the daily pages are.
+    FileResult open(const std::string& path, bool letter, const char* title);
+    void addPage(const std::vector<std::string>& lines);
+    // The document completed and put in the path's place; or the first failure.
+    FileResult finish();
+    bool failed() const { return !failed_.ok; }
+
+private:
+    static int write(void* closure, const unsigned char* data, unsigned int length);
+    WholeFile file_;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    double width_ = 0.0, height_ = 0.0;
+    FileResult failed_;
+};
+
+// addOpeningPages — an opening as three pages (Aries and the planets; the Sun and the
+// Moon; the stars and the events).
+void addOpeningPages(PdfPages& pdf, const Opening& opening);
+
+// writeTextPdf — pages of text lines as one PDF file.
 FileResult writeTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages, bool letter);
 
 }  // namespace sx

@@ -195,6 +195,20 @@ void GatheredLines::report(const Line& line) {
     lines.push_back(utf8_ ? utf8FromCp437(shown) : narrowFromCp437(shown, {}));
 }
 
+void FileLines::report(const Line& line) {
+    const std::string& text = line.text();
+    const std::string shown = withoutControls(text.empty() ? text : text.substr(1));
+    pending_ += utf8_ ? utf8FromCp437(shown) : narrowFromCp437(shown, {});
+    pending_ += '\n';
+    if (pending_.size() >= (1u << 16)) flush();
+}
+
+FileResult FileLines::flush() {
+    const FileResult written = file_.write(pending_);
+    pending_.clear();
+    return written;
+}
+
 std::string GatheredLines::text() const {
     std::string out;
     for (const std::string& line : lines) out += line + "\n";

@@ -6,6 +6,8 @@
 #include "reports/almanac/almanac_pages.h"
 #include "shell/screen.h"
 
+#include "shell/whole_file.h"
+
 namespace sx {
 
 // printOpening — one opening of the daily pages as report lines: the title with delta T,
@@ -28,6 +30,20 @@ public:
 
 private:
     bool utf8_;
+};
+
+// Report lines written into a file as they come, as GatheredLines encodes them.
+class FileLines final : public ReportLines {
+public:
+    FileLines(WholeFile& file, bool utf8) : file_(file), utf8_(utf8) {}
+    void report(const Line& line) override;
+    // What is held written into the file; its first failure.
+    FileResult flush();
+
+private:
+    WholeFile& file_;
+    bool utf8_;
+    std::string pending_;
 };
 
 // The three parts of an opening, each under the opening's title: a page each in print.
