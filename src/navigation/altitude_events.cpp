@@ -88,18 +88,24 @@ SkyTrack::Value SkyTrack::at(double ut) {
     const double x = ut / kNodeSpacing;
     const auto n = static_cast<long long>(std::floor(x));
     const double f = x - static_cast<double>(n);
-    std::array<Value, 4> q{};
-    for (int k = 0; k < 4; ++k) {
-        q[k] = node(n - 1 + k);
-        if (!q[k].ok) return Value{};
+    if (!haveSegment_ || segment_ != n) {
+        std::array<Value, 4> q{};
+        for (int k = 0; k < 4; ++k) {
+            q[k] = node(n - 1 + k);
+            if (!q[k].ok) return Value{};
+        }
+        // Right ascension and sidereal time unwrapped against the node before the instant.
+        for (int k = 0; k < 4; ++k) {
+            while (q[k].ra - q[1].ra > 180.0) q[k].ra -= 360.0;
+            while (q[k].ra - q[1].ra < -180.0) q[k].ra += 360.0;
+            while (q[k].gast - q[1].gast > 12.0) q[k].gast -= 24.0;
+            while (q[k].gast - q[1].gast < -12.0) q[k].gast += 24.0;
+        }
+        segmentNodes_ = q;
+        segment_ = n;
+        haveSegment_ = true;
     }
-    // Right ascension and sidereal time unwrapped against the node before the instant.
-    for (int k = 0; k < 4; ++k) {
-        while (q[k].ra - q[1].ra > 180.0) q[k].ra -= 360.0;
-        while (q[k].ra - q[1].ra < -180.0) q[k].ra += 360.0;
-        while (q[k].gast - q[1].gast > 12.0) q[k].gast -= 24.0;
-        while (q[k].gast - q[1].gast < -12.0) q[k].gast += 24.0;
-    }
+    const std::array<Value, 4>& q = segmentNodes_;
     // Lagrange weights for the nodes at -1, 0, 1, 2 (in spacings from node n).
     const double w0 = -f * (f - 1.0) * (f - 2.0) / 6.0;
     const double w1 = (f + 1.0) * (f - 1.0) * (f - 2.0) / 2.0;

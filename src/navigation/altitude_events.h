@@ -54,6 +54,11 @@ private:
     astro::MessageSink& messages_;
     std::vector<std::pair<long long, Value>> nodes_;  // the nodes computed, most recent last
     int computed_ = 0;
+    // The four nodes of the last interval interpolated, unwrapped: a root is refined with
+    // many instants of one interval, and every latitude of a page asks for the same ones.
+    long long segment_ = 0;
+    std::array<Value, 4> segmentNodes_{};
+    bool haveSegment_ = false;
 };
 
 class AltitudeCurve {
