@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { 
 for f in bin/starcodexarium bin/sxcatalog share/starcodexarium/catalogs/STAR1.CAT \
   share/starcodexarium/catalogs/RADIO1.CAT share/starcodexarium/catalogs/MESSIER.CAT \
   share/starcodexarium/editions/DE405.SXE share/man/man1/starcodexarium.1 share/man/man1/sxcatalog.1 \
-  share/doc/starcodexarium/README.md share/doc/starcodexarium/DATA_SOURCES.md; do
+  share/doc/starcodexarium/README.md share/doc/starcodexarium/DATA_SOURCES.md lib/starcodexarium/libsxdraw.so; do
   [ -f "$work/prefix/$f" ] || fail "the installation lacks $f"
 done
 
@@ -29,6 +29,9 @@ grep -q "Data for 200 objects now in memory." out.txt || fail "the installed pro
 printf '\033[21~' | LC_ALL=C "$program" --year 2027 >out.txt 2>err.txt || { cat err.txt; fail "--year 2027 failed"; }
 grep -q "Starcodexarium for the year 2027" out.txt || fail "the installed program did not load the 2027 edition"
 "$program" --editions | grep -q "^2058  DE405" || fail "--editions does not list 2058"
+# The drawing module is found in the installed library folder: the pages as PDF.
+"$program" almanac --start 2027-01-01 --format pdf --output pages.pdf 2>err.txt || { cat err.txt; fail "the installed program cannot draw"; }
+head -c 5 pages.pdf | grep -q "%PDF-" || fail "the installed program wrote no PDF"
 "$work/prefix/bin/sxcatalog" list "$work/prefix/share/starcodexarium/catalogs/MESSIER.CAT" | grep -q "^M 31" ||
   fail "the installed sxcatalog cannot list MESSIER.CAT"
 

@@ -5,10 +5,8 @@
 
 #include "reports/almanac/almanac_pages.h"
 #include "shell/file_result.h"
+#include "draw/drawing.h"
 #include "shell/whole_file.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace sx {
 
@@ -30,11 +28,10 @@ public:
     bool failed() const { return !failed_.ok; }
 
 private:
-    static int write(void* closure, const unsigned char* data, unsigned int length);
+    static bool write(void* closure, const char* data, unsigned length);
     WholeFile file_;
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
-    double width_ = 0.0, height_ = 0.0;
+    const draw::Api* api_ = nullptr;
+    void* document_ = nullptr;
     FileResult failed_;
 };
 

@@ -1,8 +1,7 @@
 #include "reports/sight/sight_plot.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include "draw/drawing.h"
+#include "shell/drawing_module.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,57 +108,41 @@ private:
     std::string svg_;
 };
 
-class CairoCanvas final : public Canvas {
+// The sheet as drawing commands for the drawing module (the PDF).
+class RecordingCanvas final : public Canvas {
 public:
-    explicit CairoCanvas(cairo_t* cr) : cr_(cr) {
-        cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_paint(cr_);
-        cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr_, 12.0);
-    }
     void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed) override {
-        const double dashes[] = {6.0, 4.0};
-        cairo_set_dash(cr_, dashes, dashed ? 2 : 0, 0.0);
-        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-        cairo_set_line_width(cr_, width);
-        cairo_move_to(cr_, x1, y1);
-        cairo_line_to(cr_, x2, y2);
-        cairo_stroke(cr_);
-        cairo_set_dash(cr_, nullptr, 0, 0.0);
+        draw::Command d = with(c);
+        d.kind = draw::Command::Kind::Line;
+        d.x1 = x1, d.y1 = y1, d.x2 = x2, d.y2 = y2, d.width = width, d.dashed = dashed;
+        commands.push_back(d);
     }
     void circle(double x, double y, double radius, Colour c, bool filled, double width) override {
-        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-        cairo_new_sub_path(cr_);
-        cairo_arc(cr_, x, y, radius, 0.0, 2.0 * M_PI);
-        if (filled) {
-            cairo_fill(cr_);
-        } else {
-            cairo_set_line_width(cr_, width);
-            cairo_stroke(cr_);
-        }
+        draw::Command d = with(c);
+        d.kind = draw::Command::Kind::Circle;
+        d.x1 = x, d.y1 = y, d.radius = radius, d.filled = filled, d.width = width;
+        commands.push_back(d);
     }
     void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) override {
-        cairo_save(cr_);
-        cairo_translate(cr_, x, y);
-        cairo_rotate(cr_, degreesClockwise * kDeg);
-        cairo_scale(cr_, rx, ry);
-        cairo_new_sub_path(cr_);
-        cairo_arc(cr_, 0.0, 0.0, 1.0, 0.0, 2.0 * M_PI);
-        cairo_restore(cr_);
-        cairo_set_source_rgba(cr_, c.r, c.g, c.b, 0.15);
-        cairo_fill_preserve(cr_);
-        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-        cairo_set_line_width(cr_, 1.5);
-        cairo_stroke(cr_);
+        draw::Command d = with(c);
+        d.kind = draw::Command::Kind::Ellipse;
+        d.x1 = x, d.y1 = y, d.radius = rx, d.radius2 = ry, d.angle = degreesClockwise;
+        commands.push_back(d);
     }
     void text(double x, double y, const std::string& utf8, Colour c) override {
-        cairo_set_source_rgb(cr_, c.r, c.g, c.b);
-        cairo_move_to(cr_, x, y);
-        cairo_show_text(cr_, utf8.c_str());
+        draw::Command d = with(c);
+        d.kind = draw::Command::Kind::Text;
+        d.x1 = x, d.y1 = y, d.text = utf8;
+        commands.push_back(d);
     }
+    std::vector<draw::Command> commands;
 
 private:
-    cairo_t* cr_;
+    static draw::Command with(Colour c) {
+        draw::Command d;
+        d.r = c.r, d.g = c.g, d.b = c.b;
+        return d;
+    }
 };
 
 // A box on the sheet, pixels.
@@ -385,10 +368,6 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
                                    (nearPole ? "  (near the pole: no grid; north is up at the DR)" : ""), kBlack);
 }
 
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -401,20 +380,12 @@ std::string plottingSheetSvg(const std::vector<PlottedLine>& lines, const Fix* f
 
 std::string plottingSheetPdf(const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
                              double drLongitude) {
-    std::string pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &pdf, kSize, kSize);
-    cairo_t* cr = cairo_create(surface);
-    CairoCanvas canvas(cr);
+    std::string error;
+    const draw::Api* api = drawingApi(error);
+    if (api == nullptr) return {};
+    RecordingCanvas canvas;
     drawSheet(canvas, lines, fix, drLatitude, drLongitude);
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    // The font caches given back, as after the almanac's pages.
-    cairo_debug_reset_static_data();
-    FcFini();
-    return ok ? pdf : std::string{};
+    return api->drawingPdf(canvas.commands, kSize);
 }
 
 }  // namespace sx

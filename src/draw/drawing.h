@@ -1,0 +1,43 @@
+#pragma once
+
+// The drawing of printable pages and sheets (PDF through cairo) lives in a module of its
+// own, loaded only when something is drawn: a text report starts without the drawing
+// libraries and the two dozen libraries they bring. This header is all the program and
+// the module share.
+
+#include <string>
+#include <vector>
+
+namespace sx::draw {
+
+// One step of a drawing, in points from the top left of the page.
+struct Command {
+    enum class Kind { Line, Circle, Ellipse, Text };
+    Kind kind = Kind::Line;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // Line: the ends; Circle, Ellipse, Text: (x1, y1)
+    double radius = 0.0, radius2 = 0.0;             // Circle: radius; Ellipse: the two radii
+    double angle = 0.0;                             // Ellipse: degrees clockwise
+    double width = 1.0;                             // line width
+    double r = 0.0, g = 0.0, b = 0.0;               // colour
+    bool dashed = false, filled = false;
+    std::string text;                               // UTF-8
+};
+
+// Called with each piece of the PDF as it is made; false stops the drawing.
+using Sink = bool (*)(void* closure, const char* data, unsigned length);
+
+struct Api {
+    // Pages of text lines (UTF-8) in a monospaced font, the first line bold, empty lines
+    // ruled off: open, a page at a time, finish (an error text, empty on success).
+    void* (*openTextPages)(double width, double height, const char* title, Sink sink, void* closure);
+    void (*addTextPage)(void* document, const std::vector<std::string>& lines);
+    std::string (*finishTextPages)(void* document);
+    // One page of drawing commands, `size` points square, as a whole PDF (empty when it
+    // failed).
+    std::string (*drawingPdf)(const std::vector<Command>& commands, double size);
+};
+
+}  // namespace sx::draw
+
+// The module's one entry point.
+extern "C" const sx::draw::Api* sxDrawingApi();
