@@ -59,11 +59,11 @@ double vertex(const AltitudeSample& p, const AltitudeSample& q, const AltitudeSa
 }  // namespace
 
 constexpr double kNodeSpacing = 2.0 / 24.0;  // days between the track's nodes
-constexpr std::size_t kNodesKept = 64;       // the nodes held: a few days' worth
 
 SkyTrack::Value SkyTrack::node(long long index) {
-    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
-        if (it->first == index) return it->second;
+    Node& slot = nodes_[static_cast<std::size_t>(((index % static_cast<long long>(kNodeSlots)) + static_cast<long long>(kNodeSlots)) %
+                                                 static_cast<long long>(kNodeSlots))];
+    if (slot.filled && slot.index == index) return slot.value;
     const double ut = static_cast<double>(index) * kNodeSpacing;
     Value v;
     astro::useEditionFor(caches_, ut);
@@ -79,8 +79,7 @@ SkyTrack::Value SkyTrack::node(long long index) {
         v.gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
         v.ok = true;
     }
-    if (nodes_.size() >= kNodesKept) nodes_.erase(nodes_.begin(), nodes_.begin() + kNodesKept / 2);
-    nodes_.emplace_back(index, v);
+    slot = Node{index, true, v};
     return v;
 }
 
@@ -128,12 +127,14 @@ SkyTrack::Value SkyTrack::at(double ut) {
 AltitudeCurve::AltitudeCurve(const ObjectRef& object, double latitude, double longitude,
                              astro::AstrometryCaches& caches, astro::MessageSink& messages)
     : owned_(std::make_unique<SkyTrack>(object, caches, messages)), track_(owned_.get()), latitude_(latitude),
-      longitude_(longitude) {}
+      longitude_(longitude), sinLatitude_(std::sin(latitude * kRadiansPerDegree)),
+      cosLatitude_(std::cos(latitude * kRadiansPerDegree)) {}
 
 AltitudeCurve::AltitudeCurve(SkyTrack& track, double latitude, double longitude)
-    : track_(&track), latitude_(latitude), longitude_(longitude) {}
+    : track_(&track), latitude_(latitude), longitude_(longitude), sinLatitude_(std::sin(latitude * kRadiansPerDegree)),
+      cosLatitude_(std::cos(latitude * kRadiansPerDegree)) {}
 
-AltitudeSample AltitudeCurve::at(double ut) {
+AltitudeSample AltitudeCurve::at(double ut, bool withAzimuth) {
     ++evaluations_;
     AltitudeSample s;
     s.ut = ut;
@@ -141,13 +142,15 @@ AltitudeSample AltitudeCurve::at(double ut) {
     if (!p.ok) return s;
     s.tdt = p.tdt;
     s.hourAngle = astro::wrap180(p.gast * 15.0 - p.ra + longitude_);
-    const double phi = latitude_ * kRadiansPerDegree, dec = p.dec * kRadiansPerDegree, h = s.hourAngle * kRadiansPerDegree;
-    const double sinAlt = std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h);
+    const double dec = p.dec * kRadiansPerDegree, h = s.hourAngle * kRadiansPerDegree;
+    const double sinDec = std::sin(dec), cosDec = std::cos(dec), cosH = std::cos(h);
+    const double sinAlt = sinLatitude_ * sinDec + cosLatitude_ * cosDec * cosH;
     s.altitude = std::asin(std::clamp(sinAlt, -1.0, 1.0)) / kRadiansPerDegree;
-    double az = std::atan2(-std::cos(dec) * std::sin(h), std::sin(dec) * std::cos(phi) - std::cos(dec) * std::cos(h) * std::sin(phi)) /
-                kRadiansPerDegree;
-    if (az < 0.0) az += 360.0;
-    s.azimuth = az;
+    if (withAzimuth) {
+        double az = std::atan2(-cosDec * std::sin(h), sinDec * cosLatitude_ - cosDec * cosH * sinLatitude_) / kRadiansPerDegree;
+        if (az < 0.0) az += 360.0;
+        s.azimuth = az;
+    }
     s.horizon = (p.hp - p.sd - kStandardRefraction) / 3600.0;
     s.ok = true;
     return s;
@@ -190,7 +193,7 @@ private:
     bool sample() {
         const int steps = static_cast<int>(std::ceil((end_ - start_) / kStep)) + 2;
         for (int k = 0; k <= steps; ++k) {
-            const AltitudeSample s = curve_.at(start_ - kStep + k * (end_ - start_ + 2.0 * kStep) / steps);
+            const AltitudeSample s = curve_.at(start_ - kStep + k * (end_ - start_ + 2.0 * kStep) / steps, false);
             if (!s.ok) return false;
             nodes_.push_back(s);
         }
@@ -210,7 +213,7 @@ private:
             for (int pass = 0; pass < 2; ++pass) {
                 const double t = vertex(left, middle, right);
                 if (!(t > left.ut && t < right.ut) || std::fabs(t - middle.ut) < kTolerance) break;
-                const AltitudeSample s = curve_.at(t);
+                const AltitudeSample s = curve_.at(t, false);
                 if (!s.ok) return false;
                 extremes.push_back(s);
                 // The better three of the four points around the extreme.
@@ -247,7 +250,7 @@ private:
     double rootBetween(const std::function<double(const AltitudeSample&)>& g, std::size_t k, double ga, double gb) {
         return root(
             [&](double u) {
-                const AltitudeSample at = curve_.at(u);
+                const AltitudeSample at = curve_.at(u, false);
                 refused_ = refused_ || !at.ok;
                 return at.ok ? g(at) : 0.0;
             },

@@ -52,7 +52,15 @@ private:
     ObjectRef object_;
     astro::AstrometryCaches& caches_;
     astro::MessageSink& messages_;
-    std::vector<std::pair<long long, Value>> nodes_;  // the nodes computed, most recent last
+    // The nodes computed, each in the slot of its index modulo the table's size (a node
+    // 21 days from another takes its slot): found at once, by every latitude's search.
+    static constexpr std::size_t kNodeSlots = 256;
+    struct Node {
+        long long index = 0;
+        bool filled = false;
+        Value value;
+    };
+    std::vector<Node> nodes_ = std::vector<Node>(kNodeSlots);
     int computed_ = 0;
     // The four nodes of the last interval interpolated, unwrapped: a root is refined with
     // many instants of one interval, and every latitude of a page asks for the same ones.
@@ -68,13 +76,16 @@ public:
                   astro::MessageSink& messages);
     // A curve on a track shared with other observers (it must outlive the curve).
     AltitudeCurve(SkyTrack& track, double latitude, double longitude);
-    AltitudeSample at(double ut);
+    // The sample at an instant; without `withAzimuth` its azimuth is left at 0 (the search
+    // of roots and extremes needs the altitude and the hour angle only).
+    AltitudeSample at(double ut, bool withAzimuth = true);
     int evaluations() const { return evaluations_; }
 
 private:
     std::unique_ptr<SkyTrack> owned_;
     SkyTrack* track_;
     double latitude_, longitude_;
+    double sinLatitude_, cosLatitude_;
     int evaluations_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "reports/almanac/almanac_pages.h"
 
 #include <cmath>
+#include <vector>
 
 #include "astrometry/angles.h"
 #include "astrometry/constants.h"
@@ -49,21 +50,33 @@ public:
         : caches_(caches), messages_(messages), unadjusted_(unadjusted) {}
 
     Sky sky(double ut) {
+        // The last day's 24h is the next day's 0h, and the footers ask again for instants
+        // of the hours: an instant's sidereal time is made once.
+        for (const Sky& known : skies_)
+            if (known.ut == ut) return known;
         astro::useEditionFor(caches_, ut);
         Sky s;
         s.ut = ut;
         s.tdt = caches_.edition->tdtOfUt(ut);
         s.gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        remember(skies_, s);
         return s;
     }
 
     // Every computation of an instant is made in the edition of the instant's year: the
-    // edition in use may have moved to another year's since the instant was taken.
+    // edition in use may have moved to another year's since the instant was taken. A body's
+    // place of an instant is made once (the Sun's serves the centre of light of Venus and
+    // Mars, and the footers); stars are not kept.
     astro::Place place(const Sky& sky, std::int16_t code, const astro::StarData& star = {}) {
+        const bool body = code >= 0;
+        if (body)
+            for (const KnownPlace& known : places_)
+                if (known.tdt == sky.tdt && known.code == code) return known.place;
         astro::useEditionFor(caches_, sky.ut);
         const astro::Place p =
             astro::PlaceComputer(astro::AccuracyLevel::Full, caches_, messages_).placeOfObject(sky.tdt, astro::kApparentPlace, code, star);
         if (p.status != 0) refused_ = true;
+        if (body && p.status == 0) remember(places_, KnownPlace{sky.tdt, code, p});
         return p;
     }
 
@@ -99,10 +112,25 @@ private:
         shiftToCentreOfLight(sky.tdt, bodyOf(b), sun.ra * 15.0, sun.dec, ra, dec, caches_, messages_);
     }
 
+    struct KnownPlace {
+        double tdt = 0.0;
+        std::int16_t code = 0;
+        astro::Place place;
+    };
+    // The most recent few: an instant's bodies, and the hours the footers ask again for.
+    template <typename T>
+    static void remember(std::vector<T>& known, const T& value) {
+        constexpr std::size_t kKept = 32;
+        if (known.size() >= kKept) known.erase(known.begin(), known.begin() + kKept / 2);
+        known.push_back(value);
+    }
+
     astro::AstrometryCaches& caches_;
     astro::RecordedMessages& messages_;
     bool unadjusted_;
     bool refused_ = false;
+    std::vector<Sky> skies_;
+    std::vector<KnownPlace> places_;
 };
 
 // The hourly values of the three days: 25 instants a day (the 25th, the next day's 0h,
