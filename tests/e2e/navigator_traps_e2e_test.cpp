@@ -91,6 +91,16 @@ TEST(NavigatorTrapsE2E, AStarsNameReducesThatStar) {
     EXPECT_EQ(cell(file.screen, "Zubenelgenubi", "limb"), "");
 }
 
+// The interactive prompts take the almanac's names whole, and refuse a name of two stars.
+TEST(NavigatorTrapsE2E, ThePromptsKnowTheStarsByTheirNames) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram(key::F7 + "DENE\n\nRigil Kentaurus\n\n" + key::F10, dir.path());
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_TRUE(contains(run.screen, "DENE could mean Denebola or Deneb.  Try again.")) << run.screen;
+    EXPECT_TRUE(contains(run.screen, "RIGIL KE")) << run.screen;  // the report's own 8-character column
+    EXPECT_FALSE(contains(run.screen, "Name not found."));
+}
+
 TEST(NavigatorTrapsE2E, ShipsTimeAndTheWatchError) {
     TempDirectory dir;
     const std::vector<std::string> common = {"sight", "--object", "SUN", "--hs", "20", "--eye", "3", "--lat", "36.5",
