@@ -143,10 +143,11 @@ int runAlmanac(BatchRun& run) {
         }
     }
     AlmanacCsv csv;
+    OpeningCarry carry;
     const int openings = (days + 2) / 3;
     for (int k = 0; k < openings && written.ok; ++k) {
         astro::RecordedMessages messages;
-        const Opening opening = computeOpening(request, request.firstDay + 3.0 * k, almanac.caches, messages);
+        const Opening opening = computeOpening(request, request.firstDay + 3.0 * k, almanac.caches, messages, &carry);
         if (!opening.complete) {
             run.messages(messages);
             if (run.status == 0) run.status = 1;

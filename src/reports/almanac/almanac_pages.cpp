@@ -47,7 +47,7 @@ struct Sky {
 class PagePlaces {
 public:
     PagePlaces(astro::AstrometryCaches& caches, astro::RecordedMessages& messages, bool unadjusted)
-        : caches_(caches), messages_(messages), unadjusted_(unadjusted) {}
+        : caches_(caches), messages_(messages), unadjusted_(unadjusted), computer_(astro::AccuracyLevel::Full, caches, messages) {}
 
     Sky sky(double ut) {
         // The last day's 24h is the next day's 0h, and the footers ask again for instants
@@ -73,8 +73,9 @@ public:
             for (const KnownPlace& known : places_)
                 if (known.tdt == sky.tdt && known.code == code) return known.place;
         astro::useEditionFor(caches_, sky.ut);
-        const astro::Place p =
-            astro::PlaceComputer(astro::AccuracyLevel::Full, caches_, messages_).placeOfObject(sky.tdt, astro::kApparentPlace, code, star);
+        // One computer for the pages: the observer's state of an instant serves every
+        // object of that instant.
+        const astro::Place p = computer_.placeOfObject(sky.tdt, astro::kApparentPlace, code, star);
         if (p.status != 0) refused_ = true;
         if (body && p.status == 0) remember(places_, KnownPlace{sky.tdt, code, p});
         return p;
@@ -128,6 +129,7 @@ private:
     astro::AstrometryCaches& caches_;
     astro::RecordedMessages& messages_;
     bool unadjusted_;
+    astro::PlaceComputer computer_;
     bool refused_ = false;
     std::vector<Sky> skies_;
     std::vector<KnownPlace> places_;
@@ -269,7 +271,8 @@ EventTime crossingTime(const std::vector<Crossing>& list, bool rising, double mi
 // The events of one standard latitude, in the local mean time of the Greenwich meridian
 // (UT at longitude 0).
 // The tracks of the Sun and the Moon serve every latitude.
-LatitudeEvents latitudeEvents(const Opening& o, double latitude, SkyTrack& sunTrack, SkyTrack& moonTrack) {
+LatitudeEvents latitudeEvents(const Opening& o, double latitude, SkyTrack& sunTrack, SkyTrack& moonTrack,
+                              const IntervalEvents* firstMoonDay, IntervalEvents* fourthMoonDay) {
     LatitudeEvents out;
     out.latitude = latitude;
     AltitudeCurve sunCurve(sunTrack, latitude, 0.0);
@@ -296,8 +299,11 @@ LatitudeEvents latitudeEvents(const Opening& o, double latitude, SkyTrack& sunTr
     std::array<IntervalEvents, 4> days;
     for (std::size_t d = 0; d < 4; ++d) {
         const double start = o.days[0].midnight + static_cast<double>(d);
-        days[d] = findEvents(moonCurve, start, start + 1.0, false);
+        // The same search on the same track: the previous opening's fourth day is this one's
+        // first, to the last bit.
+        days[d] = d == 0 && firstMoonDay != nullptr ? *firstMoonDay : findEvents(moonCurve, start, start + 1.0, false);
     }
+    if (fourthMoonDay != nullptr) *fourthMoonDay = days[3];
     for (std::size_t d = 0; d < 3; ++d) {
         const double midnight = o.days[0].midnight + static_cast<double>(d);
         for (const bool rising : {true, false}) {
@@ -329,7 +335,7 @@ const char* pageBodyName(PageBody body) {
 }
 
 Opening computeOpening(const AlmanacRequest& request, double firstDay, astro::AstrometryCaches& caches,
-                       astro::RecordedMessages& messages) {
+                       astro::RecordedMessages& messages, OpeningCarry* carry) {
     Opening o;
     for (std::size_t d = 0; d < 3; ++d) o.days[d].midnight = firstDay + static_cast<double>(d);
     PagePlaces places(caches, messages, request.unadjusted);
@@ -344,9 +350,17 @@ Opening computeOpening(const AlmanacRequest& request, double firstDay, astro::As
     sun.body = astro::Body::Sun;
     moon.body = astro::Body::Moon;
     SkyTrack sunTrack(sun, caches, messages), moonTrack(moon, caches, messages);
-    for (const double latitude : almanac_convention::kStandardLatitudes)
-        o.events.push_back(latitudeEvents(o, latitude, sunTrack, moonTrack));
+    const bool carried = carry != nullptr && carry->day == o.days[0].midnight &&
+                         carry->moon.size() == almanac_convention::kStandardLatitudes.size();
+    std::vector<IntervalEvents> fourth(almanac_convention::kStandardLatitudes.size());
+    for (std::size_t k = 0; k < almanac_convention::kStandardLatitudes.size(); ++k)
+        o.events.push_back(latitudeEvents(o, almanac_convention::kStandardLatitudes[k], sunTrack, moonTrack,
+                                          carried ? &carry->moon[k] : nullptr, &fourth[k]));
     o.complete = !places.refused() && messages.texts.empty();
+    if (carry != nullptr) {
+        carry->day = o.complete ? o.days[0].midnight + 3.0 : 0.0;
+        carry->moon = std::move(fourth);
+    }
     return o;
 }
 

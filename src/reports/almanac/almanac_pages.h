@@ -112,9 +112,18 @@ struct AlmanacRequest {
     std::vector<ObjectRef> stars;  // the navigational stars, then Polaris
 };
 
+// What one opening hands to the next: the Moon's events of its fourth day at each
+// standard latitude, which are the next opening's first day's.
+struct OpeningCarry {
+    double day = 0.0;                   // UT Julian Date of 0h of that day
+    std::vector<IntervalEvents> moon;   // by standard latitude
+};
+
 // computeOpening — the opening of the three days from `firstDay` (UT Julian Date of 0h).
+// With `carry`, the events a previous opening found for this opening's first day are
+// taken from it, and this opening's fourth day is left in it for the next.
 Opening computeOpening(const AlmanacRequest& request, double firstDay, astro::AstrometryCaches& caches,
-                       astro::RecordedMessages& messages);
+                       astro::RecordedMessages& messages, OpeningCarry* carry = nullptr);
 
 // The stars of the pages: the navigation list's stars and Polaris, from the star window.
 std::vector<ObjectRef> almanacStars(Almanac& almanac);
