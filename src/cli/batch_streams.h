@@ -44,7 +44,15 @@ public:
     // A name from a catalogue file may hold control bytes: they are shown as the screen
     // shows them, so that no file can send commands to the user's terminal.
     void report(const Line& line) override {
-        text_ += encoded(withoutControls(line.text()), utf8_);
+        const std::string& text = line.text();
+        // Printable ASCII is the same bytes in every encoding: taken as it stands.
+        bool plain = true;
+        for (const char c : text) plain = plain && c >= 0x20 && c < 0x7F;
+        if (plain) {
+            text_ += text;
+        } else {
+            text_ += encoded(withoutControls(text), utf8_);
+        }
         text_ += '\n';
         spill();
     }

@@ -16,24 +16,44 @@ namespace {
 // Tenths of a minute of arc of an angle, as printed (rounded).
 long long tenths(double degrees) { return std::llround(degrees * 600.0); }
 
-std::string twoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(long long n) {
+    if (n >= 0 && n < 100) return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
-// "ddd mm.m": a GHA or SHA, 8 columns.
+// "ddd mm.m": a GHA or SHA, 8 columns. (Written digit by digit: a year of pages has
+// three hundred thousand of them.)
 std::string ghaText(double degrees) {
     long long t = tenths(degrees) % 216000;
     if (t < 0) t += 216000;
-    std::string deg = std::to_string(t / 600);
-    deg.insert(0, 3 - deg.size(), ' ');
-    return deg + " " + twoDigits(t % 600 / 10) + "." + std::to_string(t % 10);
+    const long long deg = t / 600, minutes = t % 600 / 10;
+    std::string text = "    00.0";
+    text[0] = deg >= 100 ? static_cast<char>('0' + deg / 100) : ' ';
+    text[1] = deg >= 10 ? static_cast<char>('0' + deg / 10 % 10) : ' ';
+    text[2] = static_cast<char>('0' + deg % 10);
+    text[4] = static_cast<char>('0' + minutes / 10);
+    text[5] = static_cast<char>('0' + minutes % 10);
+    text[7] = static_cast<char>('0' + t % 10);
+    return text;
 }
 
 // "N dd mm.m": a declination, 9 columns.
 std::string decText(double degrees) {
     const long long t = std::llabs(tenths(degrees));
-    std::string deg = std::to_string(t / 600);
-    deg.insert(0, 2 - std::min<std::size_t>(2, deg.size()), ' ');
-    return std::string(degrees < 0.0 && t > 0 ? "S" : "N") + " " + deg + " " + twoDigits(t % 600 / 10) + "." +
-           std::to_string(t % 10);
+    const long long deg = t / 600;
+    if (deg >= 100) {  // not a declination: the general form
+        return std::string(degrees < 0.0 && t > 0 ? "S" : "N") + " " + std::to_string(deg) + " " +
+               twoDigits(t % 600 / 10) + "." + std::to_string(t % 10);
+    }
+    const long long minutes = t % 600 / 10;
+    std::string text = "N    00.0";
+    text[0] = degrees < 0.0 && t > 0 ? 'S' : 'N';
+    text[2] = deg >= 10 ? static_cast<char>('0' + deg / 10) : ' ';
+    text[3] = static_cast<char>('0' + deg % 10);
+    text[5] = static_cast<char>('0' + minutes / 10);
+    text[6] = static_cast<char>('0' + minutes % 10);
+    text[8] = static_cast<char>('0' + t % 10);
+    return text;
 }
 
 // Minutes of arc to 0.1, signed when asked, in `width` columns.
