@@ -1,5 +1,7 @@
 #include "astrometry/precession_nutation.h"
 
+#include <array>
+
 #include <cmath>
 
 #include "astrometry/constants.h"
@@ -20,6 +22,35 @@ double frac(double x) { return x - std::trunc(x); }
 double fundamentalArgument(double polynomial, double revolutions, double constant) {
     const double arcsec = polynomial + frac(revolutions) * kArcsecPerTurn + constant;
     return std::fmod(arcsec, kArcsecPerTurn) / kArcsecPerRadian;
+}
+
+}  // namespace
+
+namespace {
+
+// The fundamental arguments a term uses (its nonzero multipliers, in order), with the
+// index of the multiple in the tables of cosines and sines: found once for the series.
+struct TermArguments {
+    int count = 0;
+    std::array<int, 5> argument{};
+    std::array<int, 5> index{};
+};
+
+const std::array<TermArguments, data::kNutation1980.size()>& termArguments() {
+    static const std::array<TermArguments, data::kNutation1980.size()> table = [] {
+        std::array<TermArguments, data::kNutation1980.size()> t{};
+        for (std::size_t k = 0; k < data::kNutation1980.size(); ++k) {
+            for (int a = 0; a < 5; ++a) {
+                const int m = data::kNutation1980[k].multiplier[a];
+                if (m == 0) continue;
+                t[k].argument[static_cast<std::size_t>(t[k].count)] = a;
+                t[k].index[static_cast<std::size_t>(t[k].count)] = 4 + m;
+                ++t[k].count;
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -56,17 +87,19 @@ Nutation nutationComponents(double t, AccuracyLevel accuracyLevel) {
 
     const int count = accuracyLevel == AccuracyLevel::Reduced ? kReducedTermCount : static_cast<int>(data::kNutation1980.size());
     const auto tf = static_cast<float>(t);
+    const std::array<TermArguments, data::kNutation1980.size()>& termsUsed = termArguments();
     Nutation n;
     // The smallest terms first, so that they are not lost against the largest.
     for (int k = count - 1; k >= 0; --k) {
         const data::NutationTerm& term = data::kNutation1980[static_cast<std::size_t>(k)];
+        const TermArguments& used = termsUsed[static_cast<std::size_t>(k)];
         float cosA = 1.0f;
         float sinA = 0.0f;
-        for (int a = 0; a < 5; ++a) {
-            const int m = term.multiplier[a];
-            if (m == 0) continue;
-            const float cm = cosMultiple[a][4 + m];
-            const float sm = sinMultiple[a][4 + m];
+        // The arguments of the term in the order of the series (each a multiple of one
+        // fundamental argument), combined by the addition theorem in single precision.
+        for (int j = 0; j < used.count; ++j) {
+            const float cm = cosMultiple[used.argument[j]][used.index[j]];
+            const float sm = sinMultiple[used.argument[j]][used.index[j]];
             const float newCos = cm * cosA - sm * sinA;
             sinA = cm * sinA + sm * cosA;
             cosA = newCos;
