@@ -33,6 +33,19 @@ void CsvTable::cell(std::string_view raw) {
 }
 
 CsvTable& CsvTable::text(std::string_view value) {
+    // Most cells need neither quotes nor a change: taken as they stand.
+    bool plain = true;
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == ',' || c == '"') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        cell(value);
+        return *this;
+    }
     // A text from a file (a catalogue's name, a sights file's cell) never carries its
     // control bytes into a table that a terminal may show.
     cell(quoted(withoutControls(value)));

@@ -41,9 +41,10 @@ struct AlmanacCsv {
         for (std::size_t d = 0; d < 3; ++d) {
             for (int h = 0; h < 24; ++h) {
                 const double jd = o.days[d].midnight + h / 24.0;
+                const std::string when = julianToIso(jd, 0);  // the hour's, for its seven rows
                 for (std::size_t b = 0; b < kPageBodies.size(); ++b) {
                     const HourValue& v = o.days[d].hours[b][h];
-                    hourly.text(julianToIso(jd, 0)).number(jd, 6).text(pageBodyName(kPageBodies[b])).number(v.gha, 4);
+                    hourly.text(when).number(jd, 6).text(pageBodyName(kPageBodies[b])).number(v.gha, 4);
                     if (kPageBodies[b] == PageBody::Aries) {
                         hourly.endRow();
                         continue;
