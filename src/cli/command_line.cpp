@@ -104,13 +104,7 @@ int integerValue(const std::string& option, const std::string& text, int low, in
 // letter as navigators write them ("41 52.8 N", "87°37.8'W").
 double angleValue(const std::string& option, const std::string& text, char positive, char negative, double limit) {
     const RealAnswer answer = readAngleAnswer(text, positive, negative);
-    // A sign inside the number ("41-30") is an exponent to the free-form reader of the
-    // interactive screens (41e-30); written on a command line it is a typing error.
-    bool innerSign = false;
-    for (std::size_t k = 1; k < text.size(); ++k)
-        innerSign = innerSign || ((text[k] == '+' || text[k] == '-') &&
-                                  ((text[k - 1] >= '0' && text[k - 1] <= '9') || text[k - 1] == '.'));
-    if (innerSign || answer.kind != AnswerKind::Number || !std::isfinite(answer.value))
+    if (hasSignInsideNumber(text) || answer.kind != AnswerKind::Number || !std::isfinite(answer.value))
         throw UsageError{option + " takes degrees (41.88) or degrees and minutes (41 52.8 N), not '" + text + "'"};
     if (answer.value < -limit || answer.value > limit)
         throw UsageError{option + " must lie from " + std::to_string(static_cast<int>(-limit)) + " to " +

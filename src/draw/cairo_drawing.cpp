@@ -5,10 +5,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "data/constants.h"
 #include "draw/drawing.h"
 
 namespace sx::draw {
@@ -117,7 +117,7 @@ void drawCommand(cairo_t* cr, const Command& c) {
         case Command::Kind::Circle:
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, c.x1, c.y1, c.radius, 0.0, 2.0 * M_PI);
+            cairo_arc(cr, c.x1, c.y1, c.radius, 0.0, data::kTwoPi);
             if (c.filled) {
                 cairo_fill(cr);
             } else {
@@ -128,10 +128,10 @@ void drawCommand(cairo_t* cr, const Command& c) {
         case Command::Kind::Ellipse:
             cairo_save(cr);
             cairo_translate(cr, c.x1, c.y1);
-            cairo_rotate(cr, c.angle * M_PI / 180.0);
+            cairo_rotate(cr, c.angle * data::kRadiansPerDegree);
             cairo_scale(cr, c.radius, c.radius2);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * M_PI);
+            cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, data::kTwoPi);
             cairo_restore(cr);
             cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.15);
             cairo_fill_preserve(cr);

@@ -133,14 +133,7 @@ void sail(double& latitude, double& longitude, double course, double distance) {
     const double meanLat = (latitude + dLat / 2.0) * kRadiansPerDegree;
     latitude += dLat;
     longitude += distance * std::sin(c) / 60.0 / std::max(std::cos(meanLat), 1e-6);
-    longitude = wrapLongitude180(longitude);
-}
-
-double wrapLongitude180(double longitude) {
-    double l = std::fmod(longitude, 360.0);
-    if (l > 180.0) l -= 360.0;
-    if (l <= -180.0) l += 360.0;
-    return l;
+    longitude = astro::wrap180(longitude);
 }
 
 void moveOnSphere(double& latitude, double& longitude, double bearing, double distance) {
@@ -151,7 +144,7 @@ void moveOnSphere(double& latitude, double& longitude, double bearing, double di
     const double lambda2 =
         lambda + std::atan2(std::sin(b) * std::sin(d) * std::cos(phi), std::cos(d) - std::sin(phi) * sinPhi2);
     latitude = phi2 / kRadiansPerDegree;
-    longitude = wrapLongitude180(lambda2 / kRadiansPerDegree);
+    longitude = astro::wrap180(lambda2 / kRadiansPerDegree);
 }
 
 void distanceAndBearing(double lat1, double lon1, double lat2, double lon2, double& distance, double& bearing) {

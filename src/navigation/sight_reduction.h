@@ -149,7 +149,5 @@ void moveOnSphere(double& latitude, double& longitude, double bearing, double di
 // the first position to the second.
 void distanceAndBearing(double lat1, double lon1, double lat2, double lon2, double& distance, double& bearing);
 
-// A longitude in -180..+180 degrees (180 W is written as 180 E).
-double wrapLongitude180(double longitude);
 
 }  // namespace sx

@@ -3,20 +3,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <vector>
+#include "shell/install_paths.h"
 
 namespace sx {
 
 namespace {
 
-std::string programFolder() {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    const std::string path(buffer, static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
-}
 
 struct Loaded {
     const draw::Api* api = nullptr;
@@ -25,7 +17,7 @@ struct Loaded {
 
 Loaded load() {
     Loaded loaded;
-    const std::string home = programFolder();
+    const std::string home = programDirectory();
     if (home.empty()) {
         loaded.error = "the program's folder is unknown";
         return loaded;

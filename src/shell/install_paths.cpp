@@ -7,9 +7,6 @@
 
 namespace sx {
 
-namespace {
-
-// The folder of the running program's file.
 std::string programDirectory() {
     char buffer[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -18,6 +15,8 @@ std::string programDirectory() {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);
 }
+
+namespace {
 
 // The places a shipped file is looked for, in order.
 std::vector<std::string> shippedPlaces(const std::string& folder, const std::string& name) {

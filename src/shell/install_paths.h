@@ -4,6 +4,9 @@
 
 namespace sx {
 
+// programDirectory — the folder of the running program's file; empty when unknown.
+std::string programDirectory();
+
 // isRegularFile — whether `path` names an existing regular file.
 bool isRegularFile(const std::string& path);
 

@@ -191,6 +191,14 @@ std::optional<double> parseSexagesimal(std::string_view text, char positive, cha
 
 }  // namespace
 
+bool hasSignInsideNumber(std::string_view text) {
+    for (std::size_t k = 1; k < text.size(); ++k) {
+        const char c = text[k], before = text[k - 1];
+        if ((c == '+' || c == '-') && ((before >= '0' && before <= '9') || before == '.')) return true;
+    }
+    return false;
+}
+
 RealAnswer readAngleAnswer(std::string_view answer, char positive, char negative) {
     const RealAnswer plain = readRealAnswer(answer);
     if (plain.kind == AnswerKind::Nothing) return plain;

@@ -35,6 +35,11 @@ RealAnswer readRealAnswer(std::string_view answer);
 // "87 37.8 W" (also decimal degrees with a letter, "41.88 N"); the hemisphere letter
 // (`positive` or `negative`, N/S or E/W, either case) sets the sign. The degree sign
 // may be typed in code page 437 or UTF-8. An answer that is not read in full is Invalid.
+// hasSignInsideNumber — whether a sign follows a digit or a decimal point ("41-30"): an
+// exponent to the free-form reader of the interactive screens (41e-30), a typing error
+// on a command line or in a file.
+bool hasSignInsideNumber(std::string_view text);
+
 RealAnswer readAngleAnswer(std::string_view answer, char positive, char negative);
 IntegerAnswer readIntegerAnswer(std::string_view answer);
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "astrometry/calendar.h"
+#include "shell/iso_date.h"
 
 namespace sx {
 
@@ -210,6 +211,8 @@ void TimeZone::localDate(double jd, int& year, int& month, int& day) const {
     month = static_cast<int>(date.month);
     day = static_cast<int>(date.day);
 }
+
+std::string TimeZone::isoTime(double jd) const { return julianToIso(jd, 0, offsetMinutesAt(jd)); }
 
 bool TimeZone::isWholeHours() const { return zone_ == nullptr && fixedMinutes_ % 60 == 0; }
 

@@ -26,6 +26,9 @@ public:
     // The offset (zone time minus UT) at the UT instant jd, in minutes.
     int offsetMinutesAt(double jd) const;
     double offsetHoursAt(double jd) const { return offsetMinutesAt(jd) / 60.0; }
+    // The zone's clock at the UT instant jd, ISO 8601 with the offset in force then
+    // ("2027-03-21T01:46:00+01:00").
+    std::string isoTime(double jd) const;
     // The UT Julian Date of 0h of a zone date (the first instant of that local day;
     // where a change of the clock skips midnight, the instant of the change).
     double midnight(int year, int month, int day) const;

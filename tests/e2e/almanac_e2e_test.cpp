@@ -19,19 +19,6 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(csv);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> cells;
-        std::stringstream cellStream(line);
-        for (std::string cell; std::getline(cellStream, cell, ',');) cells.push_back(cell);
-        if (!line.empty() && line.back() == ',') cells.emplace_back();
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 // The numbers of a text, in order: what a reader of the pages reads.
 std::vector<std::string> numbers(const std::string& text) {
@@ -64,12 +51,12 @@ TEST(AlmanacE2E, TheHourlyValuesAgreeWithNavigationAndFollowTheConventions) {
     const ProgramRun csv = runProgram("", dir.path(), "C.UTF-8",
                                       {"almanac", "--start", "2027-06-10", "--format", "csv", "--unadjusted"});
     ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
-    const auto rows = csvRows(csv.screen);
+    const auto rows = csvTable(csv.screen);
     ASSERT_GT(rows.size(), 500u);
     for (const char* hour : {"2027-06-11T00:00:00", "2027-06-11T07:00:00", "2027-06-11T19:00:00"}) {
         const ProgramRun nav = runProgram("", dir.path(), "C.UTF-8",
                                           {"navigation", "--object", "MOON", "--start", hour, "--format", "csv"});
-        const auto navRows = csvRows(nav.screen);
+        const auto navRows = csvTable(nav.screen);
         for (const auto& row : rows) {
             if (row[0] != hour) continue;
             for (const auto& n : navRows) {
@@ -116,8 +103,8 @@ TEST(AlmanacE2E, EveryDayOfAYearAsCsvTables) {
     const ProgramRun year = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2031-01-01", "--days", "365",
                                                                    "--format", "csv", "--output", "y.csv"});
     ASSERT_EQ(year.exitStatus, 0) << year.errors;
-    EXPECT_EQ(csvRows(dir.read("y.csv")).size(), 1u + 366u * 24u * 7u);  // 122 openings
-    EXPECT_EQ(csvRows(dir.read("y-stars.csv")).size(), 1u + 122u * 58u);
+    EXPECT_EQ(csvTable(dir.read("y.csv")).size(), 1u + 366u * 24u * 7u);  // 122 openings
+    EXPECT_EQ(csvTable(dir.read("y-stars.csv")).size(), 1u + 122u * 58u);
     EXPECT_TRUE(contains(dir.read("y-events.csv"), "2031-06-22,72,sunrise,,above_all_day"));  // a middle day
     const ProgramRun late = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2059-01-18"});
     EXPECT_EQ(late.exitStatus, 1);
@@ -169,7 +156,7 @@ TEST(AlmanacE2E, TheStarsAgreeWithTheAlmanacOfficesPlaces) {
         {"Zubenelgenubi", 25.643234, -16.041191},
     };
     std::map<std::string, std::pair<double, double>> pages;
-    for (const auto& row : csvRows(run.terminal))
+    for (const auto& row : csvTable(run.terminal))
         if (row.size() == 4 && row[0] != "date_ut") pages[row[1]] = {std::stod(row[2]), std::stod(row[3])};
     for (const auto& [name, gha, dec] : office) {
         ASSERT_TRUE(pages.count(name)) << name;

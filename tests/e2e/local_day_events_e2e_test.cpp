@@ -13,19 +13,6 @@
 namespace sx::test {
 namespace {
 
-std::vector<std::vector<std::string>> rowsOf(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(csv);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> cells;
-        std::stringstream s(line);
-        for (std::string c; std::getline(s, c, ',');) cells.push_back(c);
-        if (!line.empty() && line.back() == ',') cells.emplace_back();
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 std::string cell(const std::vector<std::vector<std::string>>& rows, const std::string& date, const std::string& column) {
     std::size_t c = 0;
@@ -43,7 +30,7 @@ TEST(LocalDayEventsE2E, ASecondTwilightOfADateIsKept) {
                                       {"riseset", "--object", "SUN", "--start", "2023-03-02", "--lines", "3", "--lat", "24.76",
                                        "--lon", "-126.13", "--zone", "Australia/Adelaide", "--format", "csv", "--twilight"});
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    const auto rows = rowsOf(run.screen);
+    const auto rows = csvTable(run.screen);
     EXPECT_EQ(cell(rows, "2023-03-03", "astronomical_morning_zone_time"), "2023-03-03T00:00:27+10:30");
     EXPECT_EQ(cell(rows, "2023-03-03", "astronomical_morning_2_zone_time"), "2023-03-03T23:59:33+10:30");
     EXPECT_EQ(cell(rows, "2023-03-02", "astronomical_morning_2_zone_time"), "");
@@ -52,7 +39,7 @@ TEST(LocalDayEventsE2E, ASecondTwilightOfADateIsKept) {
 TEST(LocalDayEventsE2E, TheDayABodyStopsBeingCircumpolarHasNoRiseNotAlwaysAbove) {
     TempDirectory dir;
     auto moon = [&](const char* start) {
-        return rowsOf(runProgram("", dir.path(), "C.UTF-8",
+        return csvTable(runProgram("", dir.path(), "C.UTF-8",
                                  {"riseset", "--object", "MOON", "--start", start, "--lines", "3", "--lat", "-67.41", "--lon",
                                   "-91.66", "--zone", "-6", "--format", "csv"}).screen);
     };

@@ -17,28 +17,9 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::vector<std::string> cells(const std::string& row) {
-    std::vector<std::string> f;
-    std::stringstream in(row);
-    for (std::string c; std::getline(in, c, ',');) f.push_back(c);
-    if (!row.empty() && row.back() == ',') f.emplace_back();
-    return f;
-}
-
-// The rows of a CSV table, each split into its cells (no quoted commas in these tables).
-std::vector<std::vector<std::string>> table(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(csv);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        rows.push_back(cells(line));
-    }
-    return rows;
-}
-
 // The cell of a named column in the first row whose first cell is `first`.
 std::string cell(const std::string& csv, const std::string& first, const std::string& column) {
-    const auto rows = table(csv);
+    const auto rows = csvTable(csv);
     if (rows.empty()) return {};
     std::size_t c = 0;
     while (c < rows[0].size() && rows[0][c] != column) ++c;
@@ -63,7 +44,7 @@ double miles(double lat1, double lon1, double lat2, double lon2) {
 double exactHo(const TempDirectory& dir, const std::string& body, const std::string& time, double lat, double lon) {
     const ProgramRun r = run(dir, {"sight", "--object", body, "--time", time, "--ho", "30", "--lat", std::to_string(lat),
                                    "--lon", std::to_string(lon), "--format", "csv"});
-    const auto rows = table(r.screen);
+    const auto rows = csvTable(r.screen);
     return std::stod(rows.at(1).at(17));  // hc_deg
 }
 
@@ -359,8 +340,8 @@ TEST(NavigatorTrapsE2E, TheCompassCheck) {
         std::vector<std::string> s = {"sight", "--object", body, "--time", time, "--ho", "30", "--format", "csv"};
         s.insert(s.end(), place.begin(), place.end());
         const ProgramRun sight = run(dir, s);
-        const auto rows = table(sight.screen);
-        EXPECT_NEAR(std::stod(table(compass.screen).at(1).at(5)), std::stod(rows.at(1).at(18)), 0.1) << body;
+        const auto rows = csvTable(sight.screen);
+        EXPECT_NEAR(std::stod(csvTable(compass.screen).at(1).at(5)), std::stod(rows.at(1).at(18)), 0.1) << body;
     }
     EXPECT_EQ(run(dir, {"compass", "--start", "2026-12-13T10:00:00", "--lat", "30"}).exitStatus, 2);
 }

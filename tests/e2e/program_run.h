@@ -41,6 +41,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& input, const std::string& directory, const std::string& locale = "C.UTF-8",
                       const std::vector<std::string>& arguments = {}, const std::string& program = {});
 
+// The records of a CSV table, each split at its commas (the tables the tests read have
+// no quoted commas), the line ends (CR LF) taken off.
+std::vector<std::vector<std::string>> csvTable(const std::string& csv);
+
 // Key bytes as a terminal of the xterm family sends them.
 namespace key {
 inline const std::string F1 = "\x1bOP";

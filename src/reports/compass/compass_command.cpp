@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/angles.h"
 #include "astrometry/calendar.h"
 #include "navigation/altitude_events.h"
 #include "navigation/sight_reduction.h"
@@ -31,10 +32,7 @@ constexpr int kMostRows = 1440;
 // "5.5 W" is -5.5).
 double degreesValue(const std::string& option, const std::string& text, double low, double high, bool eastWest) {
     const RealAnswer a = eastWest ? readAngleAnswer(text, 'E', 'W') : readRealAnswer(text);
-    bool innerSign = false;
-    for (std::size_t k = 1; k < text.size(); ++k)
-        innerSign = innerSign || ((text[k] == '+' || text[k] == '-') && text[k - 1] >= '0' && text[k - 1] <= '9');
-    if (innerSign || a.kind != AnswerKind::Number || !std::isfinite(a.value) || a.value < low || a.value > high) {
+    if (hasSignInsideNumber(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) || a.value < low || a.value > high) {
         char range[120];
         std::snprintf(range, sizeof range, " takes degrees from %g to %g%s, not '", low, high, eastWest ? " (or 5.5 W)" : "");
         throw UsageError{option + range + withoutControls(text) + "'"};
@@ -61,7 +59,7 @@ std::string signedEastWest(double degrees) {
 
 std::string timeText(double ut, const std::optional<TimeZone>& zone) {
     std::string text = julianToIso(ut, 0) + "Z";
-    if (zone) text += " (" + julianToIso(ut, 0, zone->offsetMinutesAt(ut)) + ")";
+    if (zone) text += " (" + zone->isoTime(ut) + ")";
     return text;
 }
 
@@ -97,7 +95,7 @@ int runCompass(BatchRun& run) {
     if (object->isBody(astro::Body::Earth)) return run.refuse("Impossible coordinate request: the Earth.");
 
     const double latitude = almanac.program.latitude;
-    const double longitude = wrapLongitude180(almanac.program.longitude);
+    const double longitude = astro::wrap180(almanac.program.longitude);
     const double start = almanac.startJulianDate();
     astro::RecordedMessages messages;
     std::vector<Row> rows;
@@ -132,7 +130,7 @@ int runCompass(BatchRun& run) {
     if (run.wantsCsv()) {
         CsvTable csv({"event", "time_ut", "zone_time", "body", "hc_deg", "true_azimuth_deg", "amplitude", "heading_deg",
                       "compass_bearing_deg", "compass_error_deg", "variation_deg", "deviation_deg"});
-        auto zoneTime = [&](double ut) { return run.zone ? julianToIso(ut, 0, run.zone->offsetMinutesAt(ut)) : std::string{}; };
+        auto zoneTime = [&](double ut) { return run.zone ? run.zone->isoTime(ut) : std::string{}; };
         auto optional = [&](double v) -> CsvTable& { return csv.number(v, 1); };
         for (std::size_t k = 0; k < rows.size(); ++k) {
             csv.text("azimuth").text(julianToIso(rows[k].ut, 0)).text(zoneTime(rows[k].ut)).text(name).number(rows[k].hc, 2)

@@ -150,8 +150,7 @@ std::string clock(double ut) { return julianToIso(ut, 0).substr(11, 5); }
 std::string clockText(double ut, const std::optional<TimeZone>& zone) {
     std::string text = clock(ut) + " UT";
     if (zone) {
-        const int offset = zone->offsetMinutesAt(ut);
-        text += " (" + julianToIso(ut, 0, offset).substr(11, 5) + " zone)";
+        text += " (" + zone->isoTime(ut).substr(11, 5) + " zone)";
     }
     return text;
 }
@@ -276,13 +275,13 @@ int runPlan(BatchRun& run) {
         if (noon.ok)
             csv.text("noon").empty().empty().text(julianToIso(noon.ut, 0)).text("local_apparent_noon").empty().text("Sun")
                 .number(noon.altitude, 2).number(noon.bearsSouth ? 180.0 : 0.0, 1).empty().empty().empty().empty()
-                .text(run.zone ? julianToIso(noon.ut, 0, run.zone->offsetMinutesAt(noon.ut)) : std::string{}).endRow();
+                .text(run.zone ? run.zone->isoTime(noon.ut) : std::string{}).endRow();
         for (const Window& w : windows) {
             if (!w.ok) continue;
             for (const Candidate& c : w.bodies)
                 csv.text(w.name).text(julianToIso(w.nautical, 0)).text(julianToIso(w.civil, 0)).text(julianToIso(w.middle(), 0))
                     .text("body").empty().text(c.name).number(c.hc, 2).number(c.zn, 1).number(c.magnitude, 1).empty().empty()
-                    .text(c.limb).text(run.zone ? julianToIso(w.middle(), 0, run.zone->offsetMinutesAt(w.middle())) : std::string{})
+                    .text(c.limb).text(run.zone ? run.zone->isoTime(w.middle()) : std::string{})
                     .endRow();
             for (const auto& [kind, list] : {std::pair{"three", &w.threes}, std::pair{"four", &w.fours}}) {
                 for (std::size_t r = 0; r < list->size(); ++r)

@@ -19,7 +19,7 @@ namespace sx {
 namespace {
 
 // The zone time of a UT instant, with the zone's own offset at that instant.
-std::string zoneTime(const TimeZone& zone, double ut) { return julianToIso(ut, 0, zone.offsetMinutesAt(ut)); }
+std::string zoneTime(const TimeZone& zone, double ut) { return zone.isoTime(ut); }
 
 std::string isoDate(const LocalDay& d) { return julianToIsoDate(astro::julianDateOf(d.year, d.month, d.day)); }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "astrometry/angles.h"
 #include "astrometry/constants.h"
 #include "navigation/altitude_corrections.h"
 #include "navigation/sight_reduction.h"
@@ -61,20 +62,10 @@ double parseNumberWithin(const std::string& option, const std::string& text, dou
     return v;
 }
 
-// A sign inside a number ("41-30") is an exponent to the free-form reader of the
-// interactive screens (41e-30); on the command line and in a file it is a typing error.
-bool hasInnerSign(const std::string& text) {
-    for (std::size_t k = 1; k < text.size(); ++k) {
-        const char c = text[k], before = text[k - 1];
-        if ((c == '+' || c == '-') && ((before >= '0' && before <= '9') || before == '.')) return true;
-    }
-    return false;
-}
-
 // "34 12.3", "34°12.3'", "34.205": degrees.
 double parseAltitude(const std::string& option, const std::string& text) {
     const RealAnswer a = readAngleAnswer(text, 'N', 'S');
-    if (hasInnerSign(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) || a.value < -5.0 || a.value > 90.0)
+    if (hasSignInsideNumber(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) || a.value < -5.0 || a.value > 90.0)
         throw UsageError{option + " takes an altitude from -5 to 90 degrees, in degrees and minutes (34 12.3), not '" +
                          shownValue(text) + "'"};
     return a.value;
@@ -84,7 +75,7 @@ double parseAltitude(const std::string& option, const std::string& text) {
 // hemisphere ("41 52.8 N").
 double parsePlace(const std::string& option, const std::string& text, char positive, char negative, double limit) {
     const RealAnswer a = readAngleAnswer(text, positive, negative);
-    if (text.empty() || hasInnerSign(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) ||
+    if (text.empty() || hasSignInsideNumber(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) ||
         a.value < -limit || a.value > limit) {
         char range[96];
         std::snprintf(range, sizeof range, " takes degrees from -%g to %g (41.88 or 41 52.8 %c), not '", limit, limit,
@@ -139,13 +130,6 @@ bool carriesOffset(const std::string& text) {
     if (text.size() <= 10) return false;
     return text.find_first_of("Z+-", 11) != std::string::npos;
 }
-
-// When a time was taken and how it was read.
-struct SightTime {
-    double ut = 0.0;                    // Julian Date, UT
-    std::optional<TimeZone> zone;       // the zone of the clock, when the time was a zone time
-    double watchErrorSeconds = 0.0;     // fast positive: taken off the reading
-};
 
 // A time as written: UT with "Z" or an offset; a zone time when a zone is given and the
 // time carries no offset; otherwise UT.
@@ -265,7 +249,7 @@ std::vector<SightRow> sightsFromFile(const std::string& path, const SightRow& de
             if (!field(pressure).empty()) row.sight.pressure = parseNumberWithin("pressure_hpa", field(pressure), 800.0, 1100.0, "a pressure in hPa");
             if (rowsHaveDr) {
                 row.sight.latitude = parsePlace("lat", field(lat), 'N', 'S', 90.0);
-                row.sight.longitude = wrapLongitude180(parsePlace("lon", field(lon), 'E', 'W', 360.0));
+                row.sight.longitude = astro::wrap180(parsePlace("lon", field(lon), 'E', 'W', 360.0));
             }
             rows.push_back(row);
         } catch (const UsageError& e) {
@@ -288,7 +272,7 @@ std::string degMin(double degrees, bool sign = false) {
 }
 
 std::string position(double latitude, double longitude) {
-    longitude = wrapLongitude180(longitude);
+    longitude = astro::wrap180(longitude);
     const long long a = std::llround(std::fabs(latitude) * 600.0);
     long long o = std::llround(std::fabs(longitude) * 600.0);
     char hemisphere = longitude < 0 ? 'W' : 'E';
@@ -308,7 +292,7 @@ bool hasDisk(const Sight& s) { return s.object.isBody(astro::Body::Sun) || s.obj
 // The time of a sight as UT, and as the zone's clock when it was taken by one.
 std::string timeText(const SightRow& row, double ut) {
     std::string text = julianToIso(ut, 0) + "Z";
-    if (row.zone) text += " (zone " + julianToIso(ut, 0, row.zone->offsetMinutesAt(ut)) + ")";
+    if (row.zone) text += " (zone " + row.zone->isoTime(ut) + ")";
     return text;
 }
 
@@ -398,10 +382,8 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
     };
     if (row.watchErrorSeconds != 0.0) {
         std::snprintf(num, sizeof num, "%+6.0f s", -row.watchErrorSeconds);
-        std::string note = std::string(row.watchErrorSeconds > 0 ? "fast" : "slow") + ": read " +
-                           julianToIso(row.watchReading, 0) + "Z";
-        if (row.zone) note = std::string(row.watchErrorSeconds > 0 ? "fast" : "slow") + ": read " +
-                             julianToIso(row.watchReading, 0, row.zone->offsetMinutesAt(row.watchReading));
+        const std::string note = std::string(row.watchErrorSeconds > 0 ? "fast" : "slow") + ": read " +
+                                 (row.zone ? row.zone->isoTime(row.watchReading) : julianToIso(row.watchReading, 0) + "Z");
         step("Watch", num, note);
     }
     if (s.observed) {
@@ -440,7 +422,7 @@ SightRow defaultsOf(BatchRun& run) {
     Sight& s = row.sight;
     const ProgramState& p = run.almanac.program;
     s.latitude = p.latitude;
-    s.longitude = wrapLongitude180(p.longitude);
+    s.longitude = astro::wrap180(p.longitude);
     const ReportArguments& a = run.arguments;
     s.eyeGiven = false;
     if (auto v = a.value("--ie")) s.indexError = parseIndexError("--ie", *v);
@@ -482,7 +464,7 @@ CsvTable sightCsvTable() {
 }
 
 std::string zoneTimeText(const SightRow& row, double ut) {
-    return row.zone ? julianToIso(ut, 0, row.zone->offsetMinutesAt(ut)) : std::string{};
+    return row.zone ? row.zone->isoTime(ut) : std::string{};
 }
 
 // A row of the table that carries a result of its own (FIX, LATITUDE): its name, time and
@@ -522,7 +504,7 @@ void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vect
         }
         csv.number(w.phase, 2).number(w.ho, 5).number(w.gha, 5).number(w.dec, 5)
             .number(w.lha, 5).number(w.hc, 5).number(w.zn, 3).number(w.intercept, 2).number(s.latitude, 5)
-            .number(wrapLongitude180(s.longitude), 5);
+            .number(astro::wrap180(s.longitude), 5);
         if (fix.ok) {
             csv.number(fix.residuals[k], 2);
         } else {
@@ -536,7 +518,7 @@ void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vect
         if (!l.noonNote.empty()) resultRow(csv, "LATITUDE", rows[k], NAN, std::nullopt, l.noonNote);
         if (l.polaris) resultRow(csv, "LATITUDE", rows[k], *l.polaris, std::nullopt, "Polaris");
     }
-    if (fix.ok) resultRow(csv, "FIX", rows.back(), fix.latitude, wrapLongitude180(fix.longitude), weakness(fix, rows.size()));
+    if (fix.ok) resultRow(csv, "FIX", rows.back(), fix.latitude, astro::wrap180(fix.longitude), weakness(fix, rows.size()));
     run.csv = csv.str();
 }
 

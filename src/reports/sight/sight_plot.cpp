@@ -1,5 +1,6 @@
 #include "reports/sight/sight_plot.h"
 
+#include "astrometry/angles.h"
 #include "draw/drawing.h"
 #include "shell/drawing_module.h"
 
@@ -254,7 +255,7 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
         for (double m = std::ceil(west * 60.0 / lonStep) * lonStep; m <= east * 60.0; m += lonStep) {
             const double x = px((m / 60.0 - drLongitude) * 60.0 * cosLat);
             canvas.line(x, kMargin, x, kSize - kMargin, kGrid, 0.8, false);
-            canvas.text(x - 30.0, kSize - kMargin + 18.0, angleLabel(wrapLongitude180(m / 60.0), false), kBlack);
+            canvas.text(x - 30.0, kSize - kMargin + 18.0, angleLabel(astro::wrap180(m / 60.0), false), kBlack);
         }
     }
     // The scale of nautical miles.
@@ -327,7 +328,7 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
     std::string fixLabel;
     std::pair<double, double> fixLabelAt;
     if (haveFix) {
-        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(wrapLongitude180(fix->longitude), false);
+        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(astro::wrap180(fix->longitude), false);
         const double w = labelWidth(fixLabel), x = px(fixX), y = py(fixY), r = ellipseRadius + 6.0;
         fixLabelAt = place({{x + r, y + 4.0}, {x - r - w, y + 4.0}, {x - w / 2.0, y + r + 12.0}, {x - w / 2.0, y - r},
                             {x + r, y + r + 10.0}, {x - r - w, y + r + 10.0}, {x + r, y - r}, {x - r - w, y - r}},
@@ -364,7 +365,7 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
         canvas.text(fixLabelAt.first, fixLabelAt.second, fixLabel, kFix);
     }
     canvas.text(kMargin, 22.0, "Plotting sheet: DR " + angleLabel(drLatitude, true) + " " +
-                                   angleLabel(wrapLongitude180(drLongitude), false) +
+                                   angleLabel(astro::wrap180(drLongitude), false) +
                                    (nearPole ? "  (near the pole: no grid; north is up at the DR)" : ""), kBlack);
 }
 
