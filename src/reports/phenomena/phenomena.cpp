@@ -12,7 +12,9 @@
 #include "astrometry/constants.h"
 #include "astrometry/edition_library.h"
 #include "astrometry/precession_nutation.h"
+#include "astrometry/shadow_geometry.h"
 #include "astrometry/sidereal_time.h"
+#include "data/builtin_stars.h"
 #include "data/constants.h"
 #include "navigation/event_search.h"
 #include "shell/iso_date.h"
@@ -42,14 +44,32 @@ public:
     PhenomenaSky(astro::AstrometryCaches& caches, astro::RecordedMessages& messages)
         : caches_(caches), messages_(messages), computer_(astro::AccuracyLevel::Full, caches, messages) {}
 
-    bool place(Body body, double tt, SkyPlace& out) {
-        const auto key = std::make_pair(static_cast<int>(body), tt);
+    bool place(Body body, double tt, SkyPlace& out) { return placeOf(static_cast<int>(body), tt, out, nullptr); }
+    // A star of the built-in catalogue (its apparent place; no distance).
+    bool starPlace(int index, double tt, SkyPlace& out) {
+        return placeOf(-1 - index, tt, out, &data::kBuiltinStars[static_cast<std::size_t>(index)]);
+    }
+
+private:
+    bool placeOf(int object, double tt, SkyPlace& out, const data::BuiltinStar* star) {
+        const auto key = std::make_pair(object, tt);
         if (const auto found = known_.find(key); found != known_.end()) {
             out = found->second;
             return true;
         }
         astro::useEditionFor(caches_, tt);
-        const astro::Place p = computer_.placeOfObject(tt, astro::kApparentPlace, static_cast<std::int16_t>(body));
+        astro::StarData data;
+        if (star != nullptr) {
+            data.rightAscension = star->rightAscension;
+            data.declination = star->declination;
+            data.properMotionRA = star->properMotionRA;
+            data.properMotionDec = star->properMotionDec;
+            data.parallax = star->parallax;
+            data.radialVelocity = star->radialVelocity;
+            data.magnitude = star->magnitude;
+        }
+        const astro::Place p = computer_.placeOfObject(tt, astro::kApparentPlace,
+                                                       static_cast<std::int16_t>(star ? -1 : object), data);
         if (p.status != 0) return false;
         out.ra = p.ra * 15.0;
         out.dec = p.dec;
@@ -63,6 +83,8 @@ public:
         known_.emplace(key, out);
         return true;
     }
+
+public:
 
     bool magnitude(Body body, double tt, double& out) {
         astro::useEditionFor(caches_, tt);
@@ -165,12 +187,15 @@ public:
             for (const Body b : kPlanetBodies) planet(b);
         if (groups & kConjunctions) conjunctions();
         if (groups & kEclipses) {
+            solarEclipses();
             lunarEclipses();
             for (const Body b : {Body::Mercury, Body::Venus}) transits(b);
         }
+        if (groups & kOccultations) occultations();
         std::sort(result_.list.begin(), result_.list.end(), [](const Phenomenon& a, const Phenomenon& b) {
             return a.tt != b.tt ? a.tt < b.tt : a.kind < b.kind;
         });
+        for (PathPoint& p : result_.paths) p.ut = sky_.utOf(p.tt);
         for (Phenomenon& p : result_.list) {
             p.ut = sky_.utOf(p.tt);
             if (request_.hasPlace && p.kind >= PhenomenonKind::LunarEclipse && p.kind <= PhenomenonKind::EclipseP4)
@@ -537,6 +562,508 @@ private:
         }
     }
 
+    // ---- Solar eclipses and occultations: the Moon's shadow on the Earth ----
+
+    static constexpr double kEarthRadiiPerAu = kKmPerAu / astro::shadow::kEarthRadiusKm;
+    static constexpr double kSecondsPerDayD = 86400.0;
+
+    // The Moon's shadow cast from a source at an instant: the Sun, a planet, or a star of
+    // the built-in catalogue (`star` >= 0).
+    struct Source {
+        Body body = Body::Sun;
+        int star = -1;
+    };
+
+    bool elementsAt(const Source& source, double t, astro::shadow::Elements& e) {
+        namespace sh = astro::shadow;
+        SkyPlace m, s;
+        const bool have = sky_.place(Body::Moon, t, m) &&
+                          (source.star >= 0 ? sky_.starPlace(source.star, t, s) : sky_.place(source.body, t, s));
+        if (!have) {
+            ok_ = false;
+            return false;
+        }
+        const double gast = astro::greenwichSiderealTime(sky_.utOf(t), 0.0, astro::SiderealKind::Apparent,
+                                                         astro::AccuracyLevel::Full) * 15.0 * kRadiansPerDegree;
+        const astro::Vector3 moonVector = sh::vectorOf(m.ra, m.dec, m.distance * kEarthRadiiPerAu);
+        if (source.star >= 0) {
+            // A star: a point at a distance that makes the shadow a cylinder.
+            e = sh::elementsOf(sh::vectorOf(s.ra, s.dec, 1e12), 0.0, moonVector, sh::kMoonMeanK, sh::kMoonMeanK, gast);
+        } else if (source.body == Body::Sun) {
+            e = sh::elementsOf(sh::vectorOf(s.ra, s.dec, s.distance * kEarthRadiiPerAu),
+                               sh::kSunRadiusKm / sh::kEarthRadiusKm, moonVector, sh::kMoonPenumbralK, sh::kMoonUmbralK, gast);
+        } else {
+            // A planet: the shadow of its centre.
+            e = sh::elementsOf(sh::vectorOf(s.ra, s.dec, s.distance * kEarthRadiiPerAu), 0.0, moonVector, sh::kMoonMeanK,
+                               sh::kMoonMeanK, gast);
+        }
+        return true;
+    }
+
+    // The distance of the shadow's axis from the Earth's outline in the fundamental plane
+    // (negative when the axis meets the Earth).
+    bool axisOutline(const Source& source, double t, double& v) {
+        astro::shadow::Elements e;
+        if (!elementsAt(source, t, e)) return false;
+        double nx = 0.0, ny = 0.0;
+        v = astro::shadow::outlineDistance(e, e.x, e.y, nx, ny);
+        return true;
+    }
+
+    // The rate of the axis in the fundamental plane (Earth radii per day).
+    bool axisRate(const Source& source, double t, double& dx, double& dy) {
+        constexpr double h = 60.0 / kSecondsPerDayD;
+        astro::shadow::Elements a, b;
+        if (!elementsAt(source, t - h, a) || !elementsAt(source, t + h, b)) return false;
+        dx = (b.x - a.x) / (2.0 * h);
+        dy = (b.y - a.y) / (2.0 * h);
+        return true;
+    }
+
+    // The local circumstances at a site around `near`: the contacts, the maximum and what
+    // is seen then. The outer contacts are those of the penumbra (C1, C4; for an
+    // occultation, immersion and emersion), the inner ones those of the umbra (C2, C3).
+    struct LocalContacts {
+        std::vector<events::Root> outer, inner;
+        double maximum = NAN;
+        astro::shadow::Local atMaximum;
+    };
+    bool localContacts(const Source& source, const astro::shadow::Site& site, double near, double half, double step,
+                       bool inner, LocalContacts& out) {
+        namespace sh = astro::shadow;
+        const auto local = [this, &source, &site](double t, sh::Local& l) {
+            sh::Elements e;
+            if (!elementsAt(source, t, e)) return false;
+            l = sh::localOf(e, sh::siteVector(site, e.gast));
+            return true;
+        };
+        const events::Scan window = around(near, half, step, step);
+        const auto outer = [&](double t, double& v) {
+            sh::Local l;
+            if (!local(t, l)) return false;
+            v = l.L1 - l.m;
+            return true;
+        };
+        events::ScanResult r = events::scanQuantity(outer, window, true, false);
+        if (!r.ok) return false;
+        out.outer = r.roots;
+        double inside = 0.0;
+        if (out.outer.empty() && (!outer(near, inside) || inside <= 0.0)) return true;
+        if (inner) {
+            const auto umbra = [&](double t, double& v) {
+                sh::Local l;
+                if (!local(t, l)) return false;
+                v = std::fabs(l.L2) - l.m;
+                return true;
+            };
+            r = events::scanQuantity(umbra, window, true, false);
+            if (!r.ok) return false;
+            out.inner = r.roots;
+        }
+        const auto distance = [&](double t, double& v) {
+            sh::Local l;
+            if (!local(t, l)) return false;
+            v = l.m - l.L1;
+            return true;
+        };
+        r = events::scanQuantity(distance, window, false, true);
+        if (!r.ok) return false;
+        for (const events::Extreme& x : r.extremes)
+            if (!x.maximum && x.value < 0.0 && (std::isnan(out.maximum) || x.value < out.atMaximum.m - out.atMaximum.L1)) {
+                out.maximum = x.t;
+                local(x.t, out.atMaximum);
+            }
+        return true;
+    }
+
+    // The altitude and azimuth (degrees) of a place of date at a site at a TT instant.
+    void horizonOf(const SkyPlace& p, double t, double& altitude, double& azimuth) {
+        const double gast = astro::greenwichSiderealTime(sky_.utOf(t), 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        const double h = (gast * 15.0 + request_.longitude - p.ra) * kRadiansPerDegree;
+        const double phi = request_.latitude * kRadiansPerDegree, dec = p.dec * kRadiansPerDegree;
+        altitude = std::asin(std::clamp(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h), -1.0, 1.0)) /
+                   kRadiansPerDegree;
+        azimuth = astro::wrap360(std::atan2(-std::cos(dec) * std::sin(h),
+                                            std::sin(dec) * std::cos(phi) - std::cos(dec) * std::sin(phi) * std::cos(h)) /
+                                 kRadiansPerDegree);
+    }
+
+    void solarEclipses() {
+        const auto conjunction = of(Body::Moon, Body::Sun, [](const SkyPlace& m, const SkyPlace& s) {
+            return astro::wrap180(m.lon - s.lon);
+        });
+        for (const events::Root& n : scan(conjunction, 1.0, true, true, false).roots) {
+            if (!ok_) return;
+            // The ecliptic limit: at a new Moon more than 1.6 degrees from the ecliptic the
+            // penumbra misses the Earth.
+            if (n.rising && std::fabs(at(Body::Moon, n.t).lat) < 1.7) solarEclipseNear(n.t);
+        }
+    }
+
+    void solarEclipseNear(double newMoon) {
+        namespace sh = astro::shadow;
+        const Source sun;
+        // Greatest eclipse: the axis nearest the Earth's centre.
+        const auto axisDistance = [this, &sun](double t, double& v) {
+            sh::Elements e;
+            if (!elementsAt(sun, t, e)) return false;
+            v = std::hypot(e.x, e.y);
+            return true;
+        };
+        const events::ScanResult least = events::scanQuantity(axisDistance, around(newMoon, 0.3, 0.02, 0.05), false, true);
+        if (!least.ok) {
+            ok_ = false;
+            return;
+        }
+        for (const events::Extreme& g : least.extremes) {
+            if (g.maximum) continue;
+            sh::Elements e;
+            if (!elementsAt(sun, g.t, e)) return;
+            double nx = 0.0, ny = 0.0;
+            const double outline = sh::outlineDistance(e, e.x, e.y, nx, ny);
+            // The penumbra touches the Earth: at greatest eclipse, or (a grazing eclipse) at
+            // the least distance of the axis from the outline less the penumbra's radius.
+            const auto reach = [this, &sun](double t, double& v) {
+                sh::Elements el;
+                if (!elementsAt(sun, t, el)) return false;
+                double ax = 0.0, ay = 0.0;
+                v = sh::outlineDistance(el, el.x, el.y, ax, ay) - el.l1;
+                return true;
+            };
+            if (outline >= e.l1) {
+                const events::ScanResult r = events::scanQuantity(reach, around(g.t, 0.1, 0.01, 0.02), false, true);
+                bool touches = false;
+                for (const events::Extreme& x : r.extremes) touches = touches || (!x.maximum && x.value < 0.0);
+                if (!touches) continue;
+            }
+            Phenomenon p;
+            p.tt = g.t;
+            p.kind = PhenomenonKind::SolarEclipse;
+            p.body = Body::Sun;
+            p.body2 = static_cast<int>(Body::Moon);
+            p.gamma = std::hypot(e.x, e.y) * (e.y < 0.0 ? -1.0 : 1.0);
+            p.central = outline < 0.0;
+            sh::Ground ground;
+            if (p.central) {
+                sh::groundOf(e, e.x, e.y, ground);
+                const sh::Local l = sh::localOf(e, ground.position);
+                p.magnitude = (l.L1 - l.L2) / (l.L1 + l.L2);
+                p.eclipse = typeOfCentral(sun, g.t, l.L2);
+                pathAtGreatest(sun, e, ground, l, p);
+            } else {
+                // The point of the Earth nearest the axis, on the limb: the Sun on the horizon.
+                sh::groundOf(e, nx, ny, ground, true);
+                p.magnitude = (e.l1 - outline) / (e.l1 + e.l2);
+                p.eclipse = outline < std::fabs(e.l2) ? (e.l2 < 0.0 ? EclipseType::Total : EclipseType::Annular)
+                                                      : EclipseType::Partial;
+            }
+            p.latitude = ground.latitude;
+            p.longitude = ground.longitude;
+            p.altitude = ground.altitude;
+            p.azimuth = ground.azimuth;
+            result_.list.push_back(p);
+            if (request_.paths && p.central) pathTable(sun, g.t);
+            if (request_.hasPlace) localSolar(sun, g.t);
+        }
+    }
+
+    // A central eclipse's type: total where the umbra's vertex lies below the surface
+    // (L2 < 0), annular where it falls short. L2 is least where the surface is nearest
+    // the Moon, near greatest eclipse; at the ends of the central line (the surface in the
+    // fundamental plane) it is l2. Total there and annular at an end is hybrid.
+    EclipseType typeOfCentral(const Source& sun, double greatest, double l2AtGreatest) {
+        namespace sh = astro::shadow;
+        if (l2AtGreatest > 0.0) return EclipseType::Annular;
+        const auto axis = [this, &sun](double t, double& v) { return axisOutline(sun, t, v); };
+        const events::ScanResult ends = events::scanQuantity(axis, around(greatest, 0.25, 0.01, 0.02), true, false);
+        for (const events::Root& r : ends.roots) {
+            sh::Elements e;
+            if (elementsAt(sun, r.t, e) && e.l2 > 0.0) return EclipseType::Hybrid;
+        }
+        return EclipseType::Total;
+    }
+
+    // The path's width at a point of the central line: the umbra, of radius |L2| in the
+    // plane, sweeps a band whose edges run along its motion relative to the turning
+    // Earth; on the ground the band is wider by the slope of the surface across it.
+    bool pathWidth(const Source& sun, const astro::shadow::Elements& e, const astro::shadow::Ground& ground,
+                   const astro::shadow::Local& l, double t, double& widthKm, double& speed) {
+        namespace sh = astro::shadow;
+        double dx = 0.0, dy = 0.0, dxi = 0.0, deta = 0.0;
+        if (!axisRate(sun, t, dx, dy)) return false;
+        sh::siteVelocity(e, ground.position, dxi, deta);
+        const double vx = dx - dxi, vy = dy - deta;
+        speed = std::hypot(vx, vy);
+        if (speed == 0.0) return false;
+        const astro::Vector3 across = (-vy / speed) * e.i + (vx / speed) * e.j;
+        const double phi = ground.latitude * kRadiansPerDegree;
+        const double theta = std::atan2(ground.position.y, ground.position.x);
+        const astro::Vector3 normal{std::cos(phi) * std::cos(theta), std::cos(phi) * std::sin(theta), std::sin(phi)};
+        const double c = astro::dot(across, normal);
+        widthKm = 2.0 * std::fabs(l.L2) / std::sqrt(std::max(1e-12, 1.0 - c * c)) * sh::kEarthRadiusKm;
+        return true;
+    }
+
+    // The width and the central duration at the point of greatest eclipse; the duration
+    // from the site's own second and third contacts.
+    void pathAtGreatest(const Source& sun, const astro::shadow::Elements& e, const astro::shadow::Ground& ground,
+                        const astro::shadow::Local& l, Phenomenon& p) {
+        double speed = 0.0;
+        pathWidth(sun, e, ground, l, p.tt, p.pathWidthKm, speed);
+        const astro::shadow::Site site{ground.latitude, ground.longitude, 0.0};
+        // Sampled finer than the shortest central phase.
+        LocalContacts c;
+        const double half = speed > 0.0 ? std::min(0.02, 4.0 * std::fabs(l.L2) / speed + 0.002) : 0.02;
+        if (localContacts(sun, site, p.tt, half, half / 8.0, true, c) && c.inner.size() == 2)
+            p.durationS = (c.inner[1].t - c.inner[0].t) * kSecondsPerDayD;
+    }
+
+    // The limit of the umbra on one side at an instant: the point of the ground where the
+    // umbra's edge, at the radius it has at that point's distance from the plane, lies
+    // across the motion from the axis.
+    bool limitPoint(const astro::shadow::Elements& e, double dx, double dy, double side, double& lat, double& lon) {
+        namespace sh = astro::shadow;
+        sh::Ground g;
+        if (!sh::groundOf(e, e.x, e.y, g, true)) return false;
+        for (int n = 0; n < 6; ++n) {
+            double dxi = 0.0, deta = 0.0;
+            sh::siteVelocity(e, g.position, dxi, deta);
+            const double vx = dx - dxi, vy = dy - deta, speed = std::hypot(vx, vy);
+            if (speed == 0.0) return false;
+            double nx = -vy / speed, ny = vx / speed;
+            if (ny * side < 0.0) {
+                nx = -nx;
+                ny = -ny;
+            }
+            const double radius = std::fabs(e.l2 - g.zeta * e.tanF2);
+            if (!sh::groundOf(e, e.x + radius * nx, e.y + radius * ny, g)) return false;
+        }
+        lat = g.latitude;
+        lon = g.longitude;
+        return true;
+    }
+
+    // The path table: every five minutes of UT while the axis meets the Earth, and its
+    // two ends (the central line at sunrise and at sunset).
+    void pathTable(const Source& sun, double greatest) {
+        namespace sh = astro::shadow;
+        const auto axis = [this, &sun](double t, double& v) { return axisOutline(sun, t, v); };
+        const events::ScanResult ends = events::scanQuantity(axis, around(greatest, 0.25, 0.01, 0.02), true, false);
+        double begin = NAN, end = NAN;
+        for (const events::Root& r : ends.roots) {
+            if (!r.rising && r.t < greatest) begin = r.t;
+            if (r.rising && r.t > greatest && std::isnan(end)) end = r.t;
+        }
+        if (std::isnan(begin) || std::isnan(end)) return;
+        std::vector<double> times{begin};
+        constexpr double kStep = 5.0 / 1440.0;
+        const double firstUt = std::ceil(sky_.utOf(begin) / kStep + 1e-9) * kStep, offset = begin - sky_.utOf(begin);
+        for (double ut = firstUt; ut + offset < end; ut += kStep) times.push_back(ut + offset);
+        times.push_back(end);
+        for (const double t : times) {
+            sh::Elements e;
+            if (!elementsAt(sun, t, e)) return;
+            PathPoint row;
+            row.tt = t;
+            row.eclipseTt = greatest;
+            const bool edge = t == begin || t == end;
+            sh::Ground g;
+            if (!sh::groundOf(e, e.x, e.y, g, edge)) continue;
+            row.centralLatitude = g.latitude;
+            row.centralLongitude = g.longitude;
+            row.sunAltitude = std::max(0.0, g.altitude);
+            const sh::Local l = sh::localOf(e, g.position);
+            double speed = 0.0, width = 0.0;
+            if (pathWidth(sun, e, g, l, t, width, speed)) {
+                row.widthKm = width;
+                row.durationS = 2.0 * std::fabs(l.L2) / speed * kSecondsPerDayD;
+            }
+            double dx = 0.0, dy = 0.0;
+            if (axisRate(sun, t, dx, dy)) {
+                limitPoint(e, dx, dy, 1.0, row.northLatitude, row.northLongitude);
+                limitPoint(e, dx, dy, -1.0, row.southLatitude, row.southLongitude);
+            }
+            result_.paths.push_back(row);
+        }
+    }
+
+    // What the request's place sees of a solar eclipse.
+    void localSolar(const Source& sun, double greatest) {
+        const astro::shadow::Site site{request_.latitude, request_.longitude, request_.height};
+        LocalContacts c;
+        if (!localContacts(sun, site, greatest, 0.25, 0.004, true, c)) {
+            ok_ = false;
+            return;
+        }
+        if (c.outer.empty() || std::isnan(c.maximum)) return;
+        const bool central = c.inner.size() >= 2;
+        const EclipseType type = !central ? EclipseType::Partial
+                                 : c.atMaximum.L2 < 0.0 ? EclipseType::Total
+                                                        : EclipseType::Annular;
+        const auto row = [&](double t, PhenomenonKind kind) {
+            Phenomenon& p = add(t, kind, Body::Sun, static_cast<int>(Body::Moon));
+            p.eclipse = type;
+            astro::shadow::Elements e;
+            if (elementsAt(sun, t, e)) p.angle = astro::shadow::localOf(e, astro::shadow::siteVector(site, e.gast)).positionAngle();
+            const SkyPlace s = at(Body::Sun, t);
+            horizonOf(s, t, p.altitude, p.azimuth);
+            // Above the horizon: the Sun's upper limb above the horizon with refraction, as
+            // for sunrise (its centre 50' below).
+            p.aboveHorizon = p.altitude > -50.0 / 60.0;
+            return &p;
+        };
+        for (const events::Root& r : c.outer) row(r.t, r.rising ? PhenomenonKind::EclipseC1 : PhenomenonKind::EclipseC4);
+        for (const events::Root& r : c.inner) row(r.t, r.rising ? PhenomenonKind::EclipseC2 : PhenomenonKind::EclipseC3);
+        Phenomenon* max = row(c.maximum, PhenomenonKind::EclipseMax);
+        max->magnitude = c.atMaximum.magnitude();
+        max->obscuration = c.atMaximum.obscuration();
+        if (central) max->durationS = (c.inner.back().t - c.inner.front().t) * kSecondsPerDayD;
+    }
+
+    // ---- Occultations by the Moon ----
+
+    void occultations() {
+        struct Star {
+            const char* name;
+            const char* bayer;
+        };
+        static constexpr Star kStars[] = {{"Aldebaran", "ALP  TAU"}, {"Regulus", "ALP  LEO"}, {"Spica", "ALP  VIR"},
+                                          {"Antares", "ALP  SCO"},   {"Pollux", "BET  GEM"},  {"Alcyone", "ETA  TAU"}};
+        for (const Body b : kPlanetBodies) {
+            if (!ok_) return;
+            occultationsOf(Source{b, -1}, "");
+        }
+        for (const Star& star : kStars) {
+            for (std::size_t n = 0; n < data::kBuiltinStars.size(); ++n)
+                if (std::string_view(data::kBuiltinStars[n].name1, 8) == star.bayer) {
+                    if (!ok_) return;
+                    occultationsOf(Source{Body::Sun, static_cast<int>(n)}, star.name);
+                }
+        }
+    }
+
+    void occultationsOf(const Source& target, const std::string& name) {
+        namespace sh = astro::shadow;
+        const auto place = [this, target](double t, SkyPlace& p) {
+            return target.star >= 0 ? sky_.starPlace(target.star, t, p) : sky_.place(target.body, t, p);
+        };
+        const auto conjunction = [this, place](double t, double& v) {
+            SkyPlace m, p;
+            if (!sky_.place(Body::Moon, t, m) || !place(t, p)) return false;
+            v = astro::wrap180(m.lon - p.lon);
+            return true;
+        };
+        for (const events::Root& c : scan(conjunction, 1.0, true, true, false).roots) {
+            if (!ok_) return;
+            SkyPlace m, p;
+            if (!sky_.place(Body::Moon, c.t, m) || !place(c.t, p)) {
+                ok_ = false;
+                return;
+            }
+            // The Moon's parallax (under a degree) and radius (a quarter degree) bound the
+            // difference in latitude at an occultation.
+            if (!c.rising || std::fabs(m.lat - p.lat) > 1.5) continue;
+            // The shadow's axis nearest the Earth's centre.
+            const auto axisDistance = [this, &target](double t, double& v) {
+                sh::Elements e;
+                if (!elementsAt(target, t, e)) return false;
+                v = std::hypot(e.x, e.y);
+                return true;
+            };
+            const events::ScanResult least = events::scanQuantity(axisDistance, around(c.t, 0.25, 0.02, 0.05), false, true);
+            for (const events::Extreme& g : least.extremes) {
+                if (g.maximum) continue;
+                sh::Elements e;
+                if (!elementsAt(target, g.t, e)) return;
+                double nx = 0.0, ny = 0.0;
+                // The shadow (a cylinder of the Moon's radius) on the Earth at some instant.
+                const auto reach = [this, &target](double t, double& v) {
+                    sh::Elements el;
+                    if (!elementsAt(target, t, el)) return false;
+                    double ax = 0.0, ay = 0.0;
+                    v = sh::outlineDistance(el, el.x, el.y, ax, ay) - el.l1;
+                    return true;
+                };
+                if (sh::outlineDistance(e, e.x, e.y, nx, ny) >= e.l1) {
+                    const events::ScanResult r = events::scanQuantity(reach, around(g.t, 0.1, 0.01, 0.02), false, true);
+                    bool touches = false;
+                    for (const events::Extreme& x : r.extremes) touches = touches || (!x.maximum && x.value < 0.0);
+                    if (!touches) continue;
+                }
+                Phenomenon& o = add(g.t, PhenomenonKind::Occultation, Body::Moon,
+                                    target.star >= 0 ? kNoBody : static_cast<int>(target.body));
+                o.star = name;
+                o.gamma = std::hypot(e.x, e.y) * (e.y < 0.0 ? -1.0 : 1.0);
+                o.central = sh::outlineDistance(e, e.x, e.y, nx, ny) < 0.0;
+                double south = INFINITY, north = -INFINITY;
+                visibleLatitudes(target, g.t, south, north);
+                if (south <= north) {
+                    o.southLatitude = south;
+                    o.northLatitude = north;
+                }
+                if (request_.hasPlace) localOccultation(target, g.t, name);
+            }
+        }
+    }
+
+    // The latitudes the shadow covers on the Earth while it lasts: its edge and centre
+    // and the Earth's limb within it, sampled each minute.
+    void visibleLatitudes(const Source& target, double greatest, double& south, double& north) {
+        namespace sh = astro::shadow;
+        const double step = 1.0 / 1440.0;
+        for (double t = greatest - 0.15; t <= greatest + 0.15; t += step) {
+            sh::Elements e;
+            if (!elementsAt(target, t, e)) return;
+            double nx = 0.0, ny = 0.0;
+            if (sh::outlineDistance(e, e.x, e.y, nx, ny) >= e.l1) continue;
+            const auto consider = [&](double xi, double eta, bool grazing) {
+                sh::Ground g;
+                if (!sh::groundOf(e, xi, eta, g, grazing)) return;
+                south = std::min(south, g.latitude);
+                north = std::max(north, g.latitude);
+            };
+            consider(e.x, e.y, false);
+            for (int n = 0; n < 36; ++n) {
+                const double a = n * 10.0 * kRadiansPerDegree;
+                consider(e.x + e.l1 * std::cos(a), e.y + e.l1 * std::sin(a), false);
+            }
+            // The limb within the shadow.
+            const double e2 = astro::shadow::kFlattening * (2.0 - astro::shadow::kFlattening);
+            const double rho = std::sqrt(1.0 - e2 * std::cos(e.d) * std::cos(e.d));
+            for (int n = 0; n < 360; ++n) {
+                const double a = n * kRadiansPerDegree;
+                const double xi = std::cos(a), eta = rho * std::sin(a);
+                if (std::hypot(xi - e.x, eta - e.y) < e.l1) consider(xi, eta, true);
+            }
+        }
+    }
+
+    // The immersion and emersion at the request's place, with the altitude of the
+    // occulted body and the position angle of the point of the Moon's limb.
+    void localOccultation(const Source& target, double greatest, const std::string& name) {
+        const astro::shadow::Site site{request_.latitude, request_.longitude, request_.height};
+        LocalContacts c;
+        if (!localContacts(target, site, greatest, 0.15, 0.004, false, c)) {
+            ok_ = false;
+            return;
+        }
+        for (const events::Root& r : c.outer) {
+            Phenomenon& p = add(r.t, r.rising ? PhenomenonKind::OccultationImmersion : PhenomenonKind::OccultationEmersion,
+                                Body::Moon, target.star >= 0 ? kNoBody : static_cast<int>(target.body));
+            p.star = name;
+            astro::shadow::Elements e;
+            if (!elementsAt(target, r.t, e)) return;
+            const astro::shadow::Local l = astro::shadow::localOf(e, astro::shadow::siteVector(site, e.gast));
+            // The position angle of the occulted body from the Moon's centre.
+            p.angle = astro::wrap360(l.positionAngle() + 180.0);
+            SkyPlace s;
+            if (target.star >= 0 ? !sky_.starPlace(target.star, r.t, s) : !sky_.place(target.body, r.t, s)) return;
+            horizonOf(s, r.t, p.altitude, p.azimuth);
+            // Above the horizon with refraction.
+            p.aboveHorizon = p.altitude > -34.0 / 60.0;
+        }
+    }
+
     // The Moon's altitude at the request's place at the phenomenon's instant.
     void localAltitude(Phenomenon& p) {
         SkyPlace m;
@@ -606,8 +1133,36 @@ const char* phenomenonName(PhenomenonKind kind) {
         case PhenomenonKind::TransitII: return "transit_ii";
         case PhenomenonKind::TransitIII: return "transit_iii";
         case PhenomenonKind::TransitIV: return "transit_iv";
+        case PhenomenonKind::SolarEclipse: return "solar_eclipse";
+        case PhenomenonKind::EclipseC1: return "eclipse_c1";
+        case PhenomenonKind::EclipseC2: return "eclipse_c2";
+        case PhenomenonKind::EclipseMax: return "eclipse_max";
+        case PhenomenonKind::EclipseC3: return "eclipse_c3";
+        case PhenomenonKind::EclipseC4: return "eclipse_c4";
+        case PhenomenonKind::Occultation: return "occultation";
+        case PhenomenonKind::OccultationImmersion: return "occultation_immersion";
+        case PhenomenonKind::OccultationEmersion: return "occultation_emersion";
     }
     return "";
+}
+
+const char* eclipseTypeWord(EclipseType type) {
+    switch (type) {
+        case EclipseType::None: return "";
+        case EclipseType::Penumbral: return "Penumbral";
+        case EclipseType::Partial: return "Partial";
+        case EclipseType::Total: return "Total";
+        case EclipseType::Annular: return "Annular";
+        case EclipseType::Hybrid: return "Hybrid";
+    }
+    return "";
+}
+
+std::string occultedName(const Phenomenon& p) {
+    if (!p.star.empty()) return p.star;
+    std::string s = bodyWord(p.body2);
+    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
 }
 
 const char* bodyWord(int body) {
@@ -628,6 +1183,16 @@ std::string fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
+}
+
+// "36.97 N", "87.67 W"
+std::string latitudeText(double degrees) { return fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " S" : " N"); }
+std::string longitudeText(double degrees) { return fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " W" : " E"); }
+
+// 160.4 s -> "2m40s"
+std::string durationText(double seconds) {
+    const long long s = std::llround(seconds);
+    return std::to_string(s / 60) + "m" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60) + "s";
 }
 
 // 356957 -> "356 957": thousands apart, as the almanacs print distances.
@@ -694,6 +1259,43 @@ std::string phenomenonText(const Phenomenon& p, const std::string& degree) {
         case PhenomenonKind::TransitII: return "  transit of " + body + ": ingress, interior contact (II)";
         case PhenomenonKind::TransitIII: return "  transit of " + body + ": egress, interior contact (III)";
         case PhenomenonKind::TransitIV: return "  transit of " + body + ": egress, exterior contact (IV)";
+        case PhenomenonKind::SolarEclipse: {
+            std::string text = std::string(eclipseTypeWord(p.eclipse)) + " eclipse of the Sun";
+            if (!p.central && p.eclipse != EclipseType::Partial) text += " (non-central)";
+            text += ", greatest: gamma " + std::string(p.gamma >= 0.0 ? "+" : "") + fixed(p.gamma, 4) + ", magnitude " +
+                    fixed(p.magnitude, 4) + "; at " + latitudeText(p.latitude) + ", " + longitudeText(p.longitude) + ", Sun " +
+                    fixed(p.altitude, 0) + degree + " high";
+            if (p.central && !std::isnan(p.pathWidthKm))
+                text += "; path " + fixed(p.pathWidthKm, 0) + " km wide";
+            if (p.central && !std::isnan(p.durationS)) text += ", " + durationText(p.durationS) + " " +
+                                                                (p.eclipse == EclipseType::Annular ? "annular" : "central");
+            return text;
+        }
+        case PhenomenonKind::EclipseC1: return "  eclipse of the Sun here: partial phase begins (C1)";
+        case PhenomenonKind::EclipseC2:
+            return std::string("  eclipse of the Sun here: ") + (p.eclipse == EclipseType::Annular ? "annular" : "total") +
+                   " phase begins (C2)";
+        case PhenomenonKind::EclipseMax: {
+            std::string text = std::string("  eclipse of the Sun here: greatest, ") + eclipseTypeWord(p.eclipse) + ", magnitude " +
+                               fixed(p.magnitude, 3) + ", obscuration " + fixed(p.obscuration, 3);
+            if (!std::isnan(p.durationS)) text += ", lasting " + durationText(p.durationS);
+            return text;
+        }
+        case PhenomenonKind::EclipseC3:
+            return std::string("  eclipse of the Sun here: ") + (p.eclipse == EclipseType::Annular ? "annular" : "total") +
+                   " phase ends (C3)";
+        case PhenomenonKind::EclipseC4: return "  eclipse of the Sun here: partial phase ends (C4)";
+        case PhenomenonKind::Occultation: {
+            std::string text = "Occultation of " + occultedName(p) + " by the Moon";
+            if (!std::isnan(p.southLatitude))
+                text += ", seen from latitudes " + fixed(std::fabs(p.southLatitude), 0) + (p.southLatitude < 0.0 ? " S" : " N") +
+                        " to " + fixed(std::fabs(p.northLatitude), 0) + (p.northLatitude < 0.0 ? " S" : " N");
+            return text;
+        }
+        case PhenomenonKind::OccultationImmersion:
+            return "  occultation of " + occultedName(p) + " here: immersion, position angle " + fixed(p.angle, 0) + degree;
+        case PhenomenonKind::OccultationEmersion:
+            return "  occultation of " + occultedName(p) + " here: emersion, position angle " + fixed(p.angle, 0) + degree;
     }
     return "";
 }

@@ -26,10 +26,14 @@ enum class PhenomenonKind {
     ConjunctionInRa,
     LunarEclipse, EclipseP1, EclipseU1, EclipseU2, EclipseU3, EclipseU4, EclipseP4,
     Transit, TransitI, TransitII, TransitIII, TransitIV,
+    SolarEclipse, EclipseC1, EclipseC2, EclipseMax, EclipseC3, EclipseC4,
+    Occultation, OccultationImmersion, OccultationEmersion,
 };
 
-// The kind of a lunar eclipse: the deepest shadow the Moon enters.
-enum class EclipseType { None, Penumbral, Partial, Total };
+// The kind of an eclipse. A lunar eclipse: the deepest shadow the Moon enters. A solar
+// eclipse: what the Moon's shadow gives on the Earth (hybrid: annular on part of the
+// central line, total on another); at a place, what is seen there.
+enum class EclipseType { None, Penumbral, Partial, Total, Annular, Hybrid };
 
 // The groups --only chooses from.
 enum PhenomenaGroup : unsigned {
@@ -38,8 +42,9 @@ enum PhenomenaGroup : unsigned {
     kMoon = 4u,          // perigee, apogee, greatest declinations, nodes
     kPlanets = 8u,       // conjunctions, oppositions, elongations, stations, brightness
     kConjunctions = 16u, // conjunctions in right ascension
-    kEclipses = 32u,     // lunar eclipses and transits of Mercury and Venus, with their contacts
-    kAllPhenomena = 63u,
+    kEclipses = 32u,     // solar and lunar eclipses, transits of Mercury and Venus, with their contacts
+    kOccultations = 64u, // occultations of the planets and bright stars by the Moon
+    kAllPhenomena = 127u,
 };
 
 // "none": no second body.
@@ -64,7 +69,35 @@ struct Phenomenon {
     // the altitude of moonrise: parallax - semidiameter - 34').
     double altitude = NAN;
     bool aboveHorizon = false;
+    // A solar eclipse at greatest eclipse: the place where it is greatest (geodetic, east
+    // longitude), the Sun's azimuth there (its altitude in `altitude`), the width of the
+    // path and the duration of the central phase there; whether the shadow's axis meets
+    // the Earth. At a place: the Sun's azimuth, the obscuration at maximum.
+    double latitude = NAN, longitude = NAN, azimuth = NAN;
+    double pathWidthKm = NAN, durationS = NAN, obscuration = NAN;
+    bool central = false;
+    // An occultation: the star's name (body2 is then kNoBody), and the latitudes between
+    // which it is seen somewhere with the occulted body above the horizon.
+    std::string star;
+    double southLatitude = NAN, northLatitude = NAN;
 };
+
+// One row of a central solar eclipse's path: where the shadow's axis and the limits of
+// the umbra (or antumbra) meet the Earth at an instant, the Sun's altitude on the central
+// line, the path's width and the central phase's duration there. A limit or the central
+// line off the Earth at the instant is NAN.
+struct PathPoint {
+    double tt = 0.0, ut = 0.0;
+    double eclipseTt = 0.0;  // the eclipse's greatest eclipse, TT
+    double centralLatitude = NAN, centralLongitude = NAN;
+    double northLatitude = NAN, northLongitude = NAN;
+    double southLatitude = NAN, southLongitude = NAN;
+    double sunAltitude = NAN, widthKm = NAN, durationS = NAN;
+};
+
+// The bright stars in the Moon's path whose occultations are sought: the names the
+// output gives them, in the built-in catalogue's order of the names.
+inline constexpr const char* kOccultedStars[] = {"Aldebaran", "Regulus", "Spica", "Antares", "Pollux", "Alcyone"};
 
 // The enlargement of the Earth's shadow for the atmosphere: the radii of the penumbra and
 // the umbra at the Moon's distance, by Chauvenet's rule of 1/50 as the Astronomical
@@ -87,11 +120,15 @@ struct PhenomenaRequest {
     // positive), degrees.
     bool hasPlace = false;
     double latitude = 0.0, longitude = 0.0;
+    double height = 0.0;  // metres above the ellipsoid
+    // Whether to give the path table of each central solar eclipse.
+    bool paths = false;
 };
 
 struct PhenomenaResult {
     bool ok = true;  // false when a place was refused (a date outside the span)
     std::vector<Phenomenon> list;  // in time order
+    std::vector<PathPoint> paths;  // with PhenomenaRequest::paths: the path tables, in time order
     // Why nothing was searched: the interval reaches past what the editions can give
     // (their series less half a day at each end, for the light time of the outer planets
     // and the samples beside the interval).
@@ -104,6 +141,10 @@ PhenomenaResult findPhenomena(const PhenomenaRequest& request, astro::Astrometry
 
 // The name of a kind in the CSV: "new_moon", "greatest_elongation_east", "conj_ra".
 const char* phenomenonName(PhenomenonKind kind);
+// "Total", "Annular", "Penumbral"...
+const char* eclipseTypeWord(EclipseType type);
+// The body a Moon occults: the star's name, or the planet's ("Aldebaran", "Venus").
+std::string occultedName(const Phenomenon& p);
 // A body in the CSV: "moon", "venus".
 const char* bodyWord(int body);
 // The phenomenon in words: "Mercury at greatest elongation east (18.9 degrees)". `degree`

@@ -33,7 +33,8 @@ unsigned groupsOf(const std::optional<std::string>& only) {
     if (!only) return kAllPhenomena;
     static const std::pair<const char*, unsigned> kGroups[] = {
         {"phases", kPhases},   {"seasons", kSeasons},           {"moon", kMoon},
-        {"planets", kPlanets}, {"conjunctions", kConjunctions}, {"eclipses", kEclipses}};
+        {"planets", kPlanets}, {"conjunctions", kConjunctions}, {"eclipses", kEclipses},
+        {"occultations", kOccultations}};
     unsigned groups = 0;
     std::size_t from = 0;
     while (from <= only->size()) {
@@ -46,7 +47,8 @@ unsigned groupsOf(const std::optional<std::string>& only) {
                 known = true;
             }
         if (!known)
-            throw UsageError{"--only takes phases, seasons, moon, planets, conjunctions and eclipses, separated by commas, not '" +
+            throw UsageError{"--only takes phases, seasons, moon, planets, conjunctions, eclipses and occultations, separated by "
+                             "commas, not '" +
                              word + "'"};
         from = comma + 1;
     }
@@ -111,11 +113,36 @@ std::string deltaTNote(const YearDeltaT& d) {
     return text;
 }
 
-// At a place: the Moon's altitude, and whether it is above the horizon.
+// The body whose altitude a local row gives: the Sun at a solar eclipse, the occulted
+// body at an occultation, the Moon at a lunar eclipse.
+std::string localBody(const Phenomenon& p) {
+    if (p.kind >= PhenomenonKind::SolarEclipse && p.kind <= PhenomenonKind::EclipseC4) return "Sun";
+    if (p.kind >= PhenomenonKind::Occultation) return occultedName(p);
+    return "Moon";
+}
+
+// At a place: the body's altitude, and whether it is above the horizon.
 std::string localText(const Phenomenon& p, const std::string& degree) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f", p.altitude);
-    return std::string(p.aboveHorizon ? "; Moon up, " : "; Moon below the horizon, ") + text + degree;
+    std::string out = "; " + localBody(p) + (p.aboveHorizon ? " up, " : " below the horizon, ") + text + degree;
+    if (!std::isnan(p.azimuth)) {
+        std::snprintf(text, sizeof text, "%.0f", p.azimuth);
+        out += std::string(", azimuth ") + text + degree;
+    }
+    return out;
+}
+
+// Whether a phenomenon is a row of what the request's place sees.
+bool isLocal(const Phenomenon& p) {
+    switch (p.kind) {
+        case PhenomenonKind::EclipseC1: case PhenomenonKind::EclipseC2: case PhenomenonKind::EclipseMax:
+        case PhenomenonKind::EclipseC3: case PhenomenonKind::EclipseC4: case PhenomenonKind::OccultationImmersion:
+        case PhenomenonKind::OccultationEmersion:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The text: the year by month, each phenomenon on its line.
@@ -150,23 +177,33 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
         Line line = Line().x(1).a(c.day < 10 ? "  " : " ").a(std::to_string(c.day)).a("  ").a(clock(p.ut)).a(" UT");
         if (zone) line.a("  ").a(zoneText(*zone, p.ut));
         line.a("  ").a(phenomenonText(p, "\xf8"));  // the degree sign of the screen's code page
-        if (!std::isnan(p.altitude)) line.a(localText(p, "\xf8"));
+        if (!std::isnan(p.altitude) && p.kind != PhenomenonKind::SolarEclipse) line.a(localText(p, "\xf8"));
         out.report(line);
     }
 }
 
 CsvTable csvOf(const PhenomenaResult& result) {
     CsvTable csv({"time_tt", "time_ut", "event", "body", "body2", "angle_deg", "distance_km", "magnitude", "type", "gamma",
-                  "penumbral_magnitude", "umbral_magnitude", "altitude_deg", "above_horizon"});
-    static const char* const kTypes[] = {"", "penumbral", "partial", "total"};
+                  "penumbral_magnitude", "umbral_magnitude", "altitude_deg", "above_horizon", "azimuth_deg", "obscuration",
+                  "latitude_deg", "longitude_deg", "path_width_km", "duration_s", "central", "latitude_south_deg",
+                  "latitude_north_deg"});
+    static const char* const kTypes[] = {"", "penumbral", "partial", "total", "annular", "hybrid"};
     for (const Phenomenon& p : result.list) {
+        const bool solar = p.kind >= PhenomenonKind::SolarEclipse && p.kind <= PhenomenonKind::EclipseC4;
         csv.text(julianToIso(p.tt, 1)).text(julianToIso(p.ut, 1)).text(phenomenonName(p.kind));
-        csv.text(bodyWord(static_cast<int>(p.body))).text(bodyWord(p.body2));
-        csv.number(p.angle, 4).number(p.distanceKm, 1).number(p.magnitude, 2);
+        csv.text(bodyWord(static_cast<int>(p.body)));
+        if (!p.star.empty()) csv.text(p.star);
+        else csv.text(bodyWord(p.body2));
+        csv.number(p.angle, 4).number(p.distanceKm, 1).number(p.magnitude, solar ? 4 : 2);
         csv.text(kTypes[static_cast<int>(p.eclipse)]).number(p.gamma, 4).number(p.penumbralMagnitude, 4).number(p.umbralMagnitude, 4);
         csv.number(p.altitude, 2);
-        if (std::isnan(p.altitude)) csv.empty();
+        if (std::isnan(p.altitude) || p.kind == PhenomenonKind::SolarEclipse) csv.empty();
         else csv.text(p.aboveHorizon ? "yes" : "no");
+        csv.number(p.azimuth, 2).number(p.obscuration, 4).number(p.latitude, 4).number(p.longitude, 4);
+        csv.number(p.pathWidthKm, 1).number(p.durationS, 1);
+        if (p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::Occultation) csv.text(p.central ? "yes" : "no");
+        else csv.empty();
+        csv.number(p.southLatitude, 2).number(p.northLatitude, 2);
         csv.endRow();
     }
     return csv;
