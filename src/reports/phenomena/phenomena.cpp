@@ -96,17 +96,19 @@ public:
         return true;
     }
 
-    // The instant in UT: TT less the delta T of the instant's edition.
-    double utOf(double tt) {
-        astro::useEditionFor(caches_, tt);
-        return tt - caches_.edition->deltaT / data::kSecondsPerDay;
-    }
-    double ttOf(double ut) {
-        astro::useEditionFor(caches_, ut);
-        return ut + caches_.edition->deltaT / data::kSecondsPerDay;
-    }
+    // The instant in UT: TT less the delta T of the instant's edition, or the one asked
+    // for.
+    double utOf(double tt) { return tt - deltaT(tt) / data::kSecondsPerDay; }
+    double ttOf(double ut) { return ut + deltaT(ut) / data::kSecondsPerDay; }
+    void setDeltaT(double seconds) { deltaT_ = seconds; }
 
 private:
+    double deltaT(double jd) {
+        if (!std::isnan(deltaT_)) return deltaT_;
+        astro::useEditionFor(caches_, jd);
+        return caches_.edition->deltaT;
+    }
+
     // The true obliquity of the ecliptic of date (IAU 1980 mean obliquity and nutation):
     // the place just made left it with its nutation matrix (of the instant in TDB, which
     // differs from TT by under 2 ms).
@@ -126,6 +128,7 @@ private:
     astro::PlaceComputer computer_;
     std::map<std::pair<int, double>, SkyPlace> known_;
     double obliquityAt_ = NAN, obliquity_ = 0.0;
+    double deltaT_ = NAN;
 };
 
 // The Moon's equatorial horizontal parallax and its semidiameter (k sin HP), degrees, at
@@ -156,6 +159,7 @@ class Finder {
 public:
     Finder(const PhenomenaRequest& request, astro::AstrometryCaches& caches, astro::RecordedMessages& messages)
         : sky_(caches, messages), request_(request) {
+        if (!std::isnan(request.deltaT)) sky_.setDeltaT(request.deltaT);
         scan_.start = sky_.ttOf(request.startUt);
         scan_.end = sky_.ttOf(request.endUt);
         // Samples stay within the series the editions hold.
@@ -660,19 +664,25 @@ private:
             if (!r.ok) return false;
             out.inner = r.roots;
         }
+        // The maximum: the centres nearest (the Explanatory Supplement's definition; the
+        // greatest magnitude, as the penumbra's radius changes with the Sun's altitude,
+        // comes a few seconds from it in a partial eclipse).
         const auto distance = [&](double t, double& v) {
             sh::Local l;
             if (!local(t, l)) return false;
-            v = l.m - l.L1;
+            v = l.m;
             return true;
         };
         r = events::scanQuantity(distance, window, false, true);
         if (!r.ok) return false;
-        for (const events::Extreme& x : r.extremes)
-            if (!x.maximum && x.value < 0.0 && (std::isnan(out.maximum) || x.value < out.atMaximum.m - out.atMaximum.L1)) {
+        for (const events::Extreme& x : r.extremes) {
+            sh::Local l;
+            if (x.maximum || !local(x.t, l) || l.m >= l.L1) continue;
+            if (std::isnan(out.maximum) || l.m - l.L1 < out.atMaximum.m - out.atMaximum.L1) {
                 out.maximum = x.t;
-                local(x.t, out.atMaximum);
+                out.atMaximum = l;
             }
+        }
         return true;
     }
 

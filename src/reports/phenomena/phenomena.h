@@ -123,6 +123,9 @@ struct PhenomenaRequest {
     double height = 0.0;  // metres above the ellipsoid
     // Whether to give the path table of each central solar eclipse.
     bool paths = false;
+    // TT - UT in seconds for every instant, in place of the editions' (to compare with
+    // predictions made with another); NAN: the editions'.
+    double deltaT = NAN;
 };
 
 struct PhenomenaResult {

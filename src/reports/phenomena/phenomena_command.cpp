@@ -13,6 +13,7 @@
 #include "reports/almanac/almanac_pdf.h"
 #include "reports/almanac/almanac_text.h"
 #include "reports/almanac/typeset_page.h"
+#include "reports/phenomena/eclipse_pages.h"
 #include "reports/phenomena/phenomena.h"
 #include "reports/report.h"
 #include "shell/csv.h"
@@ -209,6 +210,32 @@ CsvTable csvOf(const PhenomenaResult& result) {
     return csv;
 }
 
+// The path tables: a row for each instant of each central solar eclipse.
+CsvTable pathCsvOf(const PhenomenaResult& result) {
+    CsvTable csv({"eclipse_tt", "time_tt", "time_ut", "central_lat", "central_lon", "north_lat", "north_lon", "south_lat",
+                  "south_lon", "sun_altitude_deg", "path_width_km", "duration_s"});
+    for (const PathPoint& p : result.paths) {
+        csv.text(julianToIso(p.eclipseTt, 1)).text(julianToIso(p.tt, 1)).text(julianToIso(p.ut, 1));
+        csv.number(p.centralLatitude, 4).number(p.centralLongitude, 4).number(p.northLatitude, 4).number(p.northLongitude, 4);
+        csv.number(p.southLatitude, 4).number(p.southLongitude, 4).number(p.sunAltitude, 2).number(p.widthKm, 1);
+        csv.number(p.durationS, 1);
+        csv.endRow();
+    }
+    return csv;
+}
+
+// A number option within its bounds.
+double numberOption(const char* option, const std::string& text, double least, double most, const char* unit) {
+    double value = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(value) || value < least || value > most) {
+        char bounds[96];
+        std::snprintf(bounds, sizeof bounds, " takes a number of %s from %g to %g, not '", unit, least, most);
+        throw UsageError{std::string(option) + bounds + text + "'"};
+    }
+    return value;
+}
+
 // ---- iCalendar (RFC 5545) ----
 
 // A TEXT value escaped: backslash, semicolon, comma and line breaks.
@@ -253,7 +280,8 @@ std::string icsTime(double jd) {
            iso.substr(17, 2) + "Z";
 }
 
-std::string icsOf(const PhenomenaResult& result, const std::string& name) {
+std::string icsOf(const PhenomenaResult& result, const std::string& name, const PhenomenaRequest& request,
+                  const std::optional<TimeZone>& zone) {
     std::string out;
     for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Starcodexarium//Phenomena//EN",
                              "CALSCALE:GREGORIAN", "METHOD:PUBLISH"})
@@ -276,8 +304,17 @@ std::string icsOf(const PhenomenaResult& result, const std::string& name) {
         out += icsLine("UID:" + uid + "@phenomena.starcodexarium");
         out += icsLine(std::string("DTSTAMP:") + stamp);
         out += icsLine("DTSTART:" + icsTime(p.ut));
-        out += icsLine("SUMMARY:" + icsText(phenomenonText(p, "\u00b0")));
-        out += icsLine("DESCRIPTION:" + icsText("TT " + julianToIso(p.tt, 1) + ", UT " + julianToIso(p.ut, 1)));
+        std::string summary = phenomenonText(p, "\u00b0");
+        std::string description = "TT " + julianToIso(p.tt, 1) + ", UT " + julianToIso(p.ut, 1);
+        if (isLocal(p)) {
+            // What the place sees: where, and the body's altitude there.
+            summary = summary.substr(summary.find_first_not_of(' '));
+            summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+            description += "; at " + placeText(request) + localText(p, "\u00b0");
+        }
+        if (zone) description += "; " + zone->name() + " " + zone->isoTime(p.ut).substr(0, 19) + zone->isoTime(p.ut).substr(19);
+        out += icsLine("SUMMARY:" + icsText(summary));
+        out += icsLine("DESCRIPTION:" + icsText(description));
         out += icsLine("TRANSP:TRANSPARENT");
         out += icsLine("END:VEVENT");
     }
@@ -377,13 +414,24 @@ int runPhenomena(BatchRun& run) {
     if ((run.format == OutputFormat::Pdf || run.format == OutputFormat::Ics) && !output)
         throw UsageError{std::string("--format ") + (run.format == OutputFormat::Pdf ? "pdf" : "ics") + " needs --output FILE"};
     PhenomenaRequest request = requestOf(run);
-    // With --lat and --lon, the eclipses' local circumstances: the Moon's altitude there.
+    // With --lat and --lon, the local circumstances of the eclipses and occultations.
     if (run.latitudeGiven || run.longitudeGiven) {
         run.requirePlace();
         request.hasPlace = true;
         request.latitude = almanac.program.latitude;
         request.longitude = almanac.program.longitude > 180.0 ? almanac.program.longitude - 360.0 : almanac.program.longitude;
     }
+    if (const std::optional<std::string> height = run.arguments.value("--height")) {
+        if (!request.hasPlace) throw UsageError{"--height is the height of the place of --lat and --lon: give them too"};
+        request.height = numberOption("--height", *height, -500.0, 9000.0, "metres");
+    }
+    if (const std::optional<std::string> deltaT = run.arguments.value("--delta-t"))
+        request.deltaT = numberOption("--delta-t", *deltaT, -200.0, 1000.0, "seconds");
+    const std::string table = run.arguments.value("--table").value_or("events");
+    if (table != "events" && table != "path") throw UsageError{"--table takes events or path, not '" + table + "'"};
+    if (table == "path" && run.format != OutputFormat::Csv) throw UsageError{"--table path is a CSV table: give --format csv"};
+    // The path tables go on the eclipse pages of the text and the PDF, and in their own CSV.
+    request.paths = table == "path" || run.format == OutputFormat::Text || run.format == OutputFormat::Pdf;
     astro::RecordedMessages messages;
     const PhenomenaResult result = findPhenomena(request, almanac.caches, messages);
     if (!result.refusal.empty()) {
@@ -399,6 +447,10 @@ int runPhenomena(BatchRun& run) {
     }
     const CalendarDate first = julianToCalendar(request.startUt);
     const DeltaTByYear deltaT = deltaTByYear(request, almanac.caches);
+    DeltaTWords deltaTWords;
+    deltaTWords.given = !std::isnan(request.deltaT);
+    for (const auto& [year, d] : deltaT) deltaTWords.predicted = deltaTWords.predicted || d.predicted;
+    const auto pages = [&](const std::string& degree) { return eclipsePages(result, request, run.zone, deltaTWords, degree); };
     std::string title = "PHENOMENA " + std::to_string(first.year);
     const CalendarDate last = julianToCalendar(request.endUt - 1.0);
     if (last.year != first.year) title += "\u2013" + std::to_string(last.year);
@@ -408,19 +460,21 @@ int runPhenomena(BatchRun& run) {
             if (output) {
                 GatheredLines text(almanac.screen.console().typesUtf8());
                 printText(result, run.zone, deltaT, first.year, request, text);
+                printEclipsePages(pages("\xf8"), text);
                 written = writeWholeFile(*output, text.text());
             } else {
                 printText(result, run.zone, deltaT, first.year, request, run.text);
+                printEclipsePages(pages("\xf8"), run.text);
             }
             break;
         }
         case OutputFormat::Csv: {
-            const CsvTable csv = csvOf(result);
+            const CsvTable csv = table == "path" ? pathCsvOf(result) : csvOf(result);
             if (output) written = writeWholeFile(*output, csv.str());
             else run.csv = csv.str();
             break;
         }
-        case OutputFormat::Ics: written = writeWholeFile(*output, icsOf(result, "Phenomena " + title.substr(10))); break;
+        case OutputFormat::Ics: written = writeWholeFile(*output, icsOf(result, "Phenomena " + title.substr(10), request, run.zone)); break;
         case OutputFormat::Pdf: {
             PdfPages pdf;
             written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
@@ -430,6 +484,7 @@ int runPhenomena(BatchRun& run) {
                                    "; from the apparent geocentric places of date";
                 if (request.hasPlace) note += "; the Moon's altitude at " + placeText(request);
                 for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height())) pdf.addDrawnPage(page);
+                for (const auto& page : typesetEclipsePages(pages("\u00b0"), pdf.width(), pdf.height())) pdf.addDrawnPage(page);
                 written = pdf.finish();
             }
             break;
@@ -447,16 +502,20 @@ int runPhenomena(BatchRun& run) {
 const ReportDescription& phenomenaDescription() {
     static const ReportDescription description{
         "phenomena",
-        "the year's phenomena: phases, seasons, apsides, planetary phenomena, conjunctions",
+        "the year's phenomena: phases, seasons, apsides, planets, conjunctions, eclipses, occultations",
         0,
         {"--start", "--zone", "--lat", "--lon"},
         {{"--days", "N", "days from 0h UT of the date of --start (with --start; --year Y gives the whole year)", {}, false},
-         {"--only", "LIST", "phases, seasons, moon, planets, conjunctions, eclipses (comma-separated; all unless\ngiven; eclipses: the lunar eclipses and the transits, with their contacts)", {}, false},
+         {"--only", "LIST", "phases, seasons, moon, planets, conjunctions, eclipses, occultations (comma-\nseparated; all unless given; eclipses: the solar and lunar eclipses and the\ntransits, with their contacts; occultations: of the planets and Aldebaran,\nRegulus, Spica, Antares, Pollux and Alcyone by the Moon)", {}, false},
          {"--output", "FILE", "write FILE (needed for pdf and ics)", {}, false},
+         {"--height", "M", "the height of the place of --lat/--lon above the ellipsoid, metres (default 0)", {}, false},
+         {"--delta-t", "S", "TT - UT in seconds for every instant (default: the editions'), to compare with\npredictions made with another", {}, false},
+         {"--table", "T", "CSV: events (default) | path (the path of each central solar eclipse)", {"events", "path"}, false},
          {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false}},
         "  starcodexarium --year 2027 phenomena\n"
         "  starcodexarium --year 2027 phenomena --format ics --output phenomena2027.ics\n"
-        "  starcodexarium phenomena --start 2027-03-01 --days 30 --only phases,conjunctions --zone Europe/Paris\n",
+        "  starcodexarium phenomena --start 2027-03-01 --days 30 --only phases,conjunctions --zone Europe/Paris\n"
+        "  starcodexarium --year 2027 phenomena --only eclipses,occultations --lat 36.72 --lon -4.42\n",
         nullptr,
         runPhenomena,
         32767,
