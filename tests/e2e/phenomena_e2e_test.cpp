@@ -36,7 +36,9 @@ TEST(PhenomenaE2E, AYearAsTextCsvAndPages) {
     ASSERT_GT(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"time_tt", "time_ut", "event", "body", "body2", "angle_deg", "distance_km",
                                                  "magnitude", "type", "gamma", "penumbral_magnitude", "umbral_magnitude",
-                                                 "altitude_deg", "above_horizon"}));
+                                                 "altitude_deg", "above_horizon", "azimuth_deg", "obscuration",
+                                                 "latitude_deg", "longitude_deg", "path_width_km", "duration_s", "central",
+                                                 "latitude_south_deg", "latitude_north_deg"}));
     EXPECT_EQ(rows.size(), 1u + 49u);
     for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_TRUE(std::regex_match(rows[k][0], std::regex("2027-..-..T..:..:..\\..")));
 
@@ -44,13 +46,61 @@ TEST(PhenomenaE2E, AYearAsTextCsvAndPages) {
                                       {"--year", "2027", "phenomena", "--format", "pdf", "--output", "p.pdf"});
     ASSERT_EQ(pdf.exitStatus, 0) << pdf.errors;
     const PdfFacts facts = pdfFacts(dir, "p.pdf");
-    EXPECT_GE(facts.pages, 2);
-    EXPECT_LE(facts.pages, 5);
+    // The calendar, then a page for each of 2027's two solar and three lunar eclipses.
+    EXPECT_GE(facts.pages, 7);
+    EXPECT_LE(facts.pages, 10);
     EXPECT_EQ(facts.wordsOutsideMargins, 0);
     EXPECT_TRUE(facts.fontsEmbedded);
     ASSERT_EQ(std::system(("pdftotext -layout '" + dir.file("p.pdf") + "' '" + dir.file("p.txt") + "'").c_str()), 0);
     EXPECT_TRUE(contains(dir.read("p.txt"), "PHENOMENA 2027"));
     EXPECT_TRUE(std::regex_search(dir.read("p.txt"), std::regex("20:24 +New Moon")));
+    EXPECT_TRUE(std::regex_search(dir.read("p.txt"), std::regex("TOTAL ECLIPSE OF THE SUN +2027 AUGUST 2")));
+}
+
+// The eclipses of 2027 seen from Luxor: the page of the total eclipse of August 2 with its
+// path and the local contacts, the path as CSV, the contacts in the calendar file.
+TEST(PhenomenaE2E, AnEclipseForAPlace) {
+    TempDirectory dir;
+    const std::vector<std::string> base{"--year", "2027", "phenomena", "--only", "eclipses", "--lat", "25.69", "--lon", "32.64"};
+    std::vector<std::string> arguments = base;
+    for (const char* a : {"--zone", "Africa/Cairo"}) arguments.push_back(a);
+    const ProgramRun text = runProgram("", dir.path(), "C.UTF-8", arguments);
+    ASSERT_EQ(text.exitStatus, 0) << text.errors;
+    for (const char* part : {"TOTAL ECLIPSE OF THE SUN   2027 AUGUST 2", "ANNULAR ECLIPSE OF THE SUN   2027 FEBRUARY 6",
+                             "PENUMBRAL ECLIPSE OF THE MOON", "The path: the limits of the umbra", "C2 total begins",
+                             "Seen there: Total", "mountains and valleys", "Chauvenet"})
+        EXPECT_TRUE(contains(text.screen, part)) << part;
+    // Totality at Luxor lasts over six minutes (the eclipse's greatest is nearby).
+    EXPECT_TRUE(std::regex_search(text.screen, std::regex("Seen there: Total, magnitude 1\\.0[0-9]+, obscuration 1\\.0000, "
+                                                          "lasting 6m[0-9][0-9]s")))
+        << text.screen;
+
+    std::vector<std::string> path{"--year", "2027", "phenomena", "--only", "eclipses", "--format", "csv", "--table", "path"};
+    const ProgramRun csv = runProgram("", dir.path(), "C.UTF-8", path);
+    ASSERT_EQ(csv.exitStatus, 0) << csv.errors;
+    const auto rows = csvTable(csv.screen);
+    ASSERT_GT(rows.size(), 40u);
+    EXPECT_EQ(rows[0][0], "eclipse_tt");
+    EXPECT_EQ(rows[0][4], "central_lon");
+
+    arguments = base;
+    for (const char* a : {"--format", "ics", "--output", "e.ics"}) arguments.push_back(a);
+    const ProgramRun ics = runProgram("", dir.path(), "C.UTF-8", arguments);
+    ASSERT_EQ(ics.exitStatus, 0) << ics.errors;
+    // Unfolded: a long line goes on after CRLF and a space.
+    const std::string calendar = std::regex_replace(dir.read("e.ics"), std::regex("\r\n "), "");
+    EXPECT_TRUE(contains(calendar, "SUMMARY:Eclipse of the Sun here: total phase begins (C2)")) << calendar.substr(0, 2000);
+    EXPECT_TRUE(contains(calendar, "at 25.69 N\\, 32.64 E")) << calendar.substr(0, 2000);
+
+    // Usage errors: a height without a place, a delta T beyond reason, the path as text.
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--year", "2027", "phenomena", "--height", "100"},
+          {"--year", "2027", "phenomena", "--delta-t", "1e9"},
+          {"--year", "2027", "phenomena", "--table", "path"},
+          {"--year", "2027", "phenomena", "--lat", "10", "--lon", "10", "--height", "high"}}) {
+        const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", bad);
+        EXPECT_EQ(run.exitStatus, 2) << bad.back() << ": " << run.errors;
+    }
 }
 
 TEST(PhenomenaE2E, UsageErrorsAndTheEdgesOfTheSpan) {

@@ -910,6 +910,7 @@ private:
         const EclipseType type = !central ? EclipseType::Partial
                                  : c.atMaximum.L2 < 0.0 ? EclipseType::Total
                                                         : EclipseType::Annular;
+        const std::size_t first = result_.list.size();
         const auto row = [&](double t, PhenomenonKind kind) {
             Phenomenon& p = add(t, kind, Body::Sun, static_cast<int>(Body::Moon));
             p.eclipse = type;
@@ -928,6 +929,7 @@ private:
         max->magnitude = c.atMaximum.magnitude();
         max->obscuration = c.atMaximum.obscuration();
         if (central) max->durationS = (c.inner.back().t - c.inner.front().t) * kSecondsPerDayD;
+        dropUnseen(first);
     }
 
     // ---- Occultations by the Moon ----
@@ -1057,6 +1059,7 @@ private:
             ok_ = false;
             return;
         }
+        const std::size_t first = result_.list.size();
         for (const events::Root& r : c.outer) {
             Phenomenon& p = add(r.t, r.rising ? PhenomenonKind::OccultationImmersion : PhenomenonKind::OccultationEmersion,
                                 Body::Moon, target.star >= 0 ? kNoBody : static_cast<int>(target.body));
@@ -1072,6 +1075,15 @@ private:
             // Above the horizon with refraction.
             p.aboveHorizon = p.altitude > -34.0 / 60.0;
         }
+        dropUnseen(first);
+    }
+
+    // The local rows from `first` on, when none is above the horizon: the shadow then
+    // passed over the place on the far side of the Earth, where nothing of it is seen.
+    void dropUnseen(std::size_t first) {
+        for (std::size_t n = first; n < result_.list.size(); ++n)
+            if (result_.list[n].aboveHorizon) return;
+        result_.list.resize(first);
     }
 
     // The Moon's altitude at the request's place at the phenomenon's instant.

@@ -161,7 +161,9 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
     if (zone) head += " and zone " + zone->name();
     head += "; " + deltaTNote(deltaT.at(firstYear));
     out.report(Line().x(1).a(head));
-    if (request.hasPlace) out.report(Line().x(1).a("The Moon's altitude at " + placeText(request) + " (its centre, geocentric)"));
+    if (request.hasPlace)
+        out.report(Line().x(1).a("Seen from " + placeText(request) +
+                                 ": the altitude of the Sun, the Moon or the occulted body (its centre, geocentric)"));
     int month = 0, year = 0;
     for (const Phenomenon& p : result.list) {
         const CalendarDate c = julianToCalendar(p.ut + 0.5 / 86400.0);
@@ -482,7 +484,7 @@ int runPhenomena(BatchRun& run) {
             if (written.ok) {
                 std::string note = "Times in UT to the minute; " + deltaTNote(deltaT.at(first.year)) +
                                    "; from the apparent geocentric places of date";
-                if (request.hasPlace) note += "; the Moon's altitude at " + placeText(request);
+                if (request.hasPlace) note += "; seen from " + placeText(request);
                 for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height())) pdf.addDrawnPage(page);
                 for (const auto& page : typesetEclipsePages(pages("\u00b0"), pdf.width(), pdf.height())) pdf.addDrawnPage(page);
                 written = pdf.finish();

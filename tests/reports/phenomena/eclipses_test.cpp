@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "astrometry/calendar.h"
+#include "astrometry/edition_library.h"
+#include "astrometry/place_pipeline.h"
+#include "astrometry/shadow_geometry.h"
+#include "data/builtin_stars.h"
+#include "reports/phenomena/phenomena.h"
+
+namespace sx {
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+class Eclipses : public ::testing::Test {
+protected:
+    Eclipses() : library_(std::string(SX_SOURCE_DIR) + "/editions/DE405.SXE") { caches_.library = &library_; }
+
+    PhenomenaResult find(int year, int month, int day, double days, unsigned groups, PhenomenaRequest request = {}) {
+        request.startUt = astro::julianDateOf(year, month, day);
+        request.endUt = request.startUt + days;
+        request.groups = groups;
+        astro::RecordedMessages messages;
+        PhenomenaResult r = findPhenomena(request, caches_, messages);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(messages.texts.empty());
+        return r;
+    }
+
+    static std::vector<Phenomenon> only(const std::vector<Phenomenon>& list, PhenomenonKind kind) {
+        std::vector<Phenomenon> out;
+        for (const Phenomenon& p : list)
+            if (p.kind == kind) out.push_back(p);
+        return out;
+    }
+
+    astro::EditionLibrary library_;
+    astro::AstrometryCaches caches_;
+};
+
+char typeLetter(EclipseType t) {
+    switch (t) {
+        case EclipseType::Partial: return 'P';
+        case EclipseType::Annular: return 'A';
+        case EclipseType::Total: return 'T';
+        case EclipseType::Hybrid: return 'H';
+        default: return '?';
+    }
+}
+
+// Every solar eclipse of 2011-2020 in the Five Millennium Canon of Solar Eclipses
+// (Espenak and Meeus, NASA/TP-2006-214141), its catalogue page "Catalog of Solar Eclipses:
+// 2001 to 2100" (eclipse.gsfc.nasa.gov/SEcat5/SE2001-2100.html, as captured in February
+// 2008), column by column: the TD of greatest eclipse, the type, gamma, the magnitude, the
+// place of greatest eclipse (degrees, east positive), the Sun's altitude there, the path's
+// width (km) and the central duration (s). The canon's UT rests on its own delta T, so the
+// instants are compared in TT, and the places (which the Earth's rotation since then moves
+// by the difference of the delta Ts, and which for a partial eclipse lie on the limb) to a
+// few tenths of a degree.
+TEST_F(Eclipses, TheSolarEclipsesOfADecadeAsTheCanonHasThem) {
+    struct Row {
+        int year, month, day, hour, minute, second;
+        char type;
+        double gamma, magnitude, latitude, longitude, sunAltitude, widthKm, durationS;
+    };
+    const Row canon[] = {
+        {2011, 1, 4, 8, 51, 42, 'P', 1.0627, 0.8576, 64.7, 20.8, 0, NAN, NAN},        // 09531
+        {2011, 6, 1, 21, 17, 18, 'P', 1.2130, 0.6010, 67.8, 46.8, 0, NAN, NAN},       // 09532
+        {2011, 7, 1, 8, 39, 30, 'P', -1.4917, 0.0971, -65.2, 28.6, 0, NAN, NAN},      // 09533
+        {2011, 11, 25, 6, 21, 24, 'P', -1.0536, 0.9047, -68.6, -82.4, 0, NAN, NAN},   // 09534
+        {2012, 5, 20, 23, 53, 54, 'A', 0.4828, 0.9439, 49.1, 176.3, 61, 237, 346},    // 09535
+        {2012, 11, 13, 22, 12, 55, 'T', -0.3719, 1.0500, -40.0, -161.3, 68, 179, 242}, // 09536
+        {2013, 5, 10, 0, 26, 20, 'A', -0.2694, 0.9544, 2.2, 175.5, 74, 173, 363},     // 09537
+        {2013, 11, 3, 12, 47, 36, 'H', 0.3272, 1.0159, 3.5, -11.7, 71, 58, 100},      // 09538
+        {2014, 4, 29, 6, 4, 33, 'A', -1.0000, 0.9868, -70.6, 131.3, 0, NAN, NAN},     // 09539, non-central
+        {2014, 10, 23, 21, 45, 39, 'P', 1.0908, 0.8114, 71.2, -97.2, 0, NAN, NAN},    // 09540
+        {2015, 3, 20, 9, 46, 47, 'T', 0.9454, 1.0445, 64.4, -6.6, 18, 463, 167},      // 09541
+        {2015, 9, 13, 6, 55, 19, 'P', -1.1004, 0.7875, -72.1, -2.3, 0, NAN, NAN},     // 09542
+        {2016, 3, 9, 1, 58, 19, 'T', 0.2609, 1.0450, 10.1, 148.8, 75, 155, 249},      // 09543
+        {2016, 9, 1, 9, 8, 2, 'A', -0.3330, 0.9736, -10.7, 37.8, 70, 100, 186},       // 09544
+        {2017, 2, 26, 14, 54, 33, 'A', -0.4578, 0.9922, -34.7, -31.2, 63, 31, 44},    // 09545
+        {2017, 8, 21, 18, 26, 40, 'T', 0.4367, 1.0306, 37.0, -87.7, 64, 115, 160},    // 09546
+        {2018, 2, 15, 20, 52, 33, 'P', -1.2116, 0.5991, -71.0, 0.6, 0, NAN, NAN},     // 09547
+        {2018, 7, 13, 3, 2, 16, 'P', -1.3542, 0.3365, -67.9, 127.4, 0, NAN, NAN},     // 09548
+        {2018, 8, 11, 9, 47, 28, 'P', 1.1476, 0.7368, 70.4, 174.5, 0, NAN, NAN},      // 09549
+        {2019, 1, 6, 1, 42, 38, 'P', 1.1417, 0.7145, 67.4, 153.6, 0, NAN, NAN},       // 09550
+        {2019, 7, 2, 19, 24, 8, 'T', -0.6466, 1.0459, -17.4, -109.0, 50, 201, 273},   // 09551
+        {2019, 12, 26, 5, 18, 53, 'A', 0.4135, 0.9701, 1.0, 102.3, 66, 118, 220},     // 09552
+        {2020, 6, 21, 6, 41, 15, 'A', 0.1209, 0.9940, 30.5, 79.7, 83, 21, 38},        // 09553
+        {2020, 12, 14, 16, 14, 39, 'T', -0.2939, 1.0254, -40.3, -67.9, 73, 90, 130},  // 09554
+    };
+    const PhenomenaResult r = find(2011, 1, 1, astro::julianDateOf(2021, 1, 1) - astro::julianDateOf(2011, 1, 1), kEclipses);
+    const std::vector<Phenomenon> ours = only(r.list, PhenomenonKind::SolarEclipse);
+    ASSERT_EQ(ours.size(), std::size(canon));
+    for (std::size_t n = 0; n < ours.size(); ++n) {
+        const Row& c = canon[n];
+        const Phenomenon& p = ours[n];
+        const double tt = astro::julianDateOf(c.year, c.month, c.day) + (c.hour + (c.minute + c.second / 60.0) / 60.0) / 24.0;
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        // The canon gives the second; ours is within a second of it.
+        EXPECT_NEAR(p.tt, tt, 1.0 * kSecond);
+        EXPECT_EQ(typeLetter(p.eclipse), c.type);
+        EXPECT_NEAR(p.gamma, c.gamma, 0.0002);
+        EXPECT_NEAR(p.magnitude, c.magnitude, 0.0002);
+        EXPECT_NEAR(p.latitude, c.latitude, 0.3);
+        EXPECT_NEAR(std::remainder(p.longitude - c.longitude, 360.0), 0.0, 0.4);
+        EXPECT_NEAR(p.altitude, c.sunAltitude, 1.0);
+        EXPECT_EQ(p.central, !std::isnan(c.widthKm));
+        if (!std::isnan(c.widthKm)) {
+            EXPECT_NEAR(p.pathWidthKm, c.widthKm, 2.0);
+            EXPECT_NEAR(p.durationS, c.durationS, 1.0);
+        }
+    }
+}
+
+// The whole span: the canon counts 218 solar eclipses in 1961-2058, 76 partial, 69
+// annular, 65 total and 8 hybrid.
+TEST_F(Eclipses, EverySolarEclipseOfTheSpanWithItsType) {
+    const PhenomenaResult r = find(1961, 1, 1, astro::julianDateOf(2059, 1, 1) - astro::julianDateOf(1961, 1, 1), kEclipses);
+    std::map<char, int> types;
+    for (const Phenomenon& p : only(r.list, PhenomenonKind::SolarEclipse)) ++types[typeLetter(p.eclipse)];
+    EXPECT_EQ(types['P'], 76);
+    EXPECT_EQ(types['A'], 69);
+    EXPECT_EQ(types['T'], 65);
+    EXPECT_EQ(types['H'], 8);
+}
+
+// Published local circumstances: Espenak's tables for the total eclipse of 2024 April 8
+// (eclipsewise.com, SE2024Apr08Tgmapx), UT to the second, with the delta T of NASA's
+// Besselian elements for the eclipse (70.6 s). Within 2 s; the Moon's limb profile moves
+// the real second and third contacts by as much.
+TEST_F(Eclipses, LocalCircumstancesAsPublished) {
+    struct Case {
+        double latitude, longitude;
+        EclipseType type;
+        double c1, c2, max, c3, c4;  // hours UT; NAN for none
+        double altitudeC1, altitudeMax, altitudeC4;
+    };
+    const Case cases[] = {
+        {41.0341, -83.6523, EclipseType::Total, 17 + 55 / 60.0 + 52 / 3600.0, 19 + 10 / 60.0 + 42 / 3600.0,
+         19 + 12 / 60.0 + 34 / 3600.0, 19 + 14 / 60.0 + 27 / 3600.0, 20 + 26 / 60.0 + 37 / 3600.0, 56.3, 50.3, 39.6},
+        {32.3066, -64.7503, EclipseType::Partial, 18 + 26 / 60.0 + 16 / 3600.0, NAN, 19 + 34 / 60.0 + 26 / 3600.0, NAN,
+         20 + 37 / 60.0 + 34 / 3600.0, 51.8, 38.8, 25.8},
+    };
+    const double day = astro::julianDateOf(2024, 4, 8);
+    for (const Case& c : cases) {
+        PhenomenaRequest request;
+        request.hasPlace = true;
+        request.latitude = c.latitude;
+        request.longitude = c.longitude;
+        request.deltaT = 70.6;
+        const PhenomenaResult r = find(2024, 4, 8, 1.0, kEclipses, request);
+        const auto one = [&](PhenomenonKind kind) {
+            const std::vector<Phenomenon> rows = only(r.list, kind);
+            EXPECT_LE(rows.size(), 1u);
+            return rows.empty() ? Phenomenon{} : rows.front();
+        };
+        const Phenomenon c1 = one(PhenomenonKind::EclipseC1), max = one(PhenomenonKind::EclipseMax),
+                         c4 = one(PhenomenonKind::EclipseC4);
+        EXPECT_NEAR(c1.ut, day + c.c1 / 24.0, 2.0 * kSecond);
+        EXPECT_NEAR(max.ut, day + c.max / 24.0, 2.0 * kSecond);
+        EXPECT_NEAR(c4.ut, day + c.c4 / 24.0, 2.0 * kSecond);
+        EXPECT_EQ(max.eclipse, c.type);
+        EXPECT_NEAR(c1.altitude, c.altitudeC1, 0.1);
+        EXPECT_NEAR(max.altitude, c.altitudeMax, 0.1);
+        EXPECT_NEAR(c4.altitude, c.altitudeC4, 0.1);
+        if (std::isnan(c.c2)) {
+            EXPECT_TRUE(only(r.list, PhenomenonKind::EclipseC2).empty());
+        } else {
+            EXPECT_NEAR(one(PhenomenonKind::EclipseC2).ut, day + c.c2 / 24.0, 2.0 * kSecond);
+            EXPECT_NEAR(one(PhenomenonKind::EclipseC3).ut, day + c.c3 / 24.0, 2.0 * kSecond);
+            EXPECT_GT(max.magnitude, 1.0);
+            EXPECT_DOUBLE_EQ(max.obscuration, 1.0);
+        }
+    }
+}
+
+// None missed: from the geocentric places alone, the Moon covers a body somewhere on a
+// spherical Earth when their least separation is under asin((1 + k) sin HP). Every
+// monthly closest approach of 2016-2019 under that bound (less the Earth's flattening and,
+// for a planet, its parallax) is an occultation found; none far over it is.
+TEST_F(Eclipses, NoOccultationMissedOrInvented) {
+    astro::RecordedMessages messages;
+    astro::PlaceComputer computer(astro::AccuracyLevel::Full, caches_, messages);
+    const double start = astro::julianDateOf(2016, 1, 1), end = astro::julianDateOf(2020, 1, 1);
+    const PhenomenaResult r = find(2016, 1, 1, end - start, kOccultations);
+    const std::vector<Phenomenon> found = only(r.list, PhenomenonKind::Occultation);
+    struct Target {
+        const char* name;   // a star's name in the output, or nullptr for a planet
+        const char* bayer;  // its catalogue designation
+        astro::Body body;
+    };
+    const Target targets[] = {{"Aldebaran", "ALP  TAU", astro::Body::Sun}, {"Regulus", "ALP  LEO", astro::Body::Sun},
+                              {nullptr, nullptr, astro::Body::Venus},       {nullptr, nullptr, astro::Body::Mars},
+                              {nullptr, nullptr, astro::Body::Neptune}};
+    int checked = 0;
+    for (const Target& target : targets) {
+        astro::StarData star;
+        if (target.name) {
+            for (const data::BuiltinStar& s : data::kBuiltinStars)
+                if (std::string(s.name1, 8) == target.bayer)
+                    star = astro::StarData{s.rightAscension, s.declination, s.properMotionRA, s.properMotionDec,
+                                           s.parallax, s.radialVelocity, s.magnitude};
+        }
+        const auto separation = [&](double tt, double& bound) {
+            astro::useEditionFor(caches_, tt);
+            const astro::Place m = computer.placeOfObject(tt, astro::kApparentPlace, static_cast<std::int16_t>(astro::Body::Moon));
+            const astro::Place p = target.name ? computer.placeOfObject(tt, astro::kApparentPlace, -1, star)
+                                               : computer.placeOfObject(tt, astro::kApparentPlace,
+                                                                        static_cast<std::int16_t>(target.body));
+            const double d = M_PI / 180.0;
+            const double c = std::sin(m.dec * d) * std::sin(p.dec * d) +
+                             std::cos(m.dec * d) * std::cos(p.dec * d) * std::cos((m.ra - p.ra) * 15.0 * d);
+            const double sinHp = astro::shadow::kEarthRadiusKm / (m.distance * 149597870.0);
+            bound = std::asin((1.0 + astro::shadow::kMoonMeanK) * sinHp) / d;
+            return std::acos(std::clamp(c, -1.0, 1.0)) / d;
+        };
+        const double step = 1.0 / 24.0;
+        double bound = 0.0, before = separation(start, bound), now = separation(start + step, bound);
+        for (double t = start + 2.0 * step; t < end; t += step) {
+            double nextBound = 0.0;
+            const double next = separation(t, nextBound);
+            if (now < before && now <= next && now < 2.0) {
+                // The least separation near this hour (a parabola through the three).
+                const double least = now - (next - before) * (next - before) / (8.0 * (next - 2.0 * now + before));
+                const double margin = target.name ? 0.01 : 0.03;  // degrees
+                bool hit = false;
+                for (const Phenomenon& o : found)
+                    if (std::fabs(o.tt - (t - step)) < 0.3 &&
+                        (target.name ? o.star == target.name : o.body2 == static_cast<int>(target.body)))
+                        hit = true;
+                SCOPED_TRACE((target.name ? target.name : bodyWord(static_cast<int>(target.body))) + std::string(" near JD ") +
+                             std::to_string(t));
+                if (least < bound - margin) {
+                    EXPECT_TRUE(hit);
+                }
+                if (least > bound + margin) {
+                    EXPECT_FALSE(hit);
+                }
+                ++checked;
+            }
+            before = now;
+            now = next;
+            bound = nextBound;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    // The occultations of Aldebaran ran from 2015 to 2018 and those of Regulus from 2016.
+    int aldebaran = 0, regulus = 0;
+    for (const Phenomenon& o : found) {
+        aldebaran += o.star == "Aldebaran";
+        regulus += o.star == "Regulus";
+    }
+    EXPECT_GT(aldebaran, 20);
+    EXPECT_GT(regulus, 15);
+}
+
+// A published occultation for a place: the National Astronomical Observatory of Japan's
+// predictions for the occultation of Regulus on 2018 February 2 ("Occultation of Regulus
+// on February 2", nao.ac.jp/en/astro/sky/2018/02-topics01.html), JST to the second with
+// the star's altitude. The page names the cities, not their coordinates: those of the city
+// halls are taken, which the page's points may differ from by a kilometre (a second).
+TEST_F(Eclipses, AnOccultationAsPublished) {
+    struct Case {
+        double latitude, longitude;
+        double immersion, emersion;  // seconds after 19h UT
+        double altitudeIn, altitudeOut;
+    };
+    const Case cases[] = {
+        {38.2682, 140.8694, 49 * 60 + 46.0, 85 * 60 + 8.0, 32.4, 25.5},   // Sendai: 4:49:46, 5:25:08 JST
+        {43.0642, 141.3469, 36 * 60 + 11.0, 82 * 60 + 58.0, 33.4, 25.0},  // Sapporo: 4:36:11, 5:22:58 JST
+    };
+    const double base = astro::julianDateOf(2018, 2, 1) + 19.0 / 24.0;
+    for (const Case& c : cases) {
+        PhenomenaRequest request;
+        request.hasPlace = true;
+        request.latitude = c.latitude;
+        request.longitude = c.longitude;
+        const PhenomenaResult r = find(2018, 2, 1, 2.0, kOccultations, request);
+        std::vector<Phenomenon> in, out;
+        for (const Phenomenon& p : r.list) {
+            if (p.star != "Regulus") continue;
+            if (p.kind == PhenomenonKind::OccultationImmersion) in.push_back(p);
+            if (p.kind == PhenomenonKind::OccultationEmersion) out.push_back(p);
+        }
+        ASSERT_EQ(in.size(), 1u);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_NEAR(in[0].ut, base + c.immersion * kSecond, 2.0 * kSecond);
+        EXPECT_NEAR(out[0].ut, base + c.emersion * kSecond, 2.0 * kSecond);
+        EXPECT_NEAR(in[0].altitude, c.altitudeIn, 0.1);
+        EXPECT_NEAR(out[0].altitude, c.altitudeOut, 0.1);
+        EXPECT_TRUE(in[0].aboveHorizon && out[0].aboveHorizon);
+        // The waning Moon covers the star with its bright limb, to the south-east of its
+        // centre, and uncovers it on its dark limb to the south-west.
+        EXPECT_GT(in[0].angle, 90.0);
+        EXPECT_LT(in[0].angle, 200.0);
+        EXPECT_GT(out[0].angle, 200.0);
+        EXPECT_LT(out[0].angle, 290.0);
+    }
+}
+
+// The search's worst case: a shadow that only grazes the Earth's limb. The occultation
+// of Mercury of 2012 October 17 has |gamma| within 0.005 of 1 + k: seen only from a band
+// of the Arctic.
+TEST_F(Eclipses, AGrazingOccultationIsFound) {
+    const PhenomenaResult r = find(2012, 10, 16, 2.0, kOccultations);
+    bool seen = false;
+    for (const Phenomenon& o : only(r.list, PhenomenonKind::Occultation)) {
+        if (o.body2 != static_cast<int>(astro::Body::Mercury)) continue;
+        seen = true;
+        EXPECT_GT(std::fabs(o.gamma), 1.0 + astro::shadow::kMoonMeanK - 0.006);
+        EXPECT_FALSE(o.central);
+        EXPECT_GT(o.southLatitude, 60.0);
+        EXPECT_LT(o.northLatitude, 75.0);
+    }
+    EXPECT_TRUE(seen);
+}
+
+// At the pole every longitude is the same place; across the date line the path's
+// longitudes run on without a jump, and a place at 180 E is the place at 180 W.
+TEST_F(Eclipses, ThePoleAndTheDateLine) {
+    const auto contacts = [&](int year, int month, int day, double latitude, double longitude) {
+        PhenomenaRequest request;
+        request.hasPlace = true;
+        request.latitude = latitude;
+        request.longitude = longitude;
+        std::vector<double> out;
+        for (const Phenomenon& p : find(year, month, day, 1.0, kEclipses, request).list)
+            if (p.kind >= PhenomenonKind::EclipseC1 && p.kind <= PhenomenonKind::EclipseC4) out.push_back(p.tt);
+        return out;
+    };
+    // The total eclipse of 2021 December 4 over Antarctica: a partial one at the pole.
+    const std::vector<double> pole = contacts(2021, 12, 4, -90.0, 0.0);
+    ASSERT_EQ(pole.size(), 3u);  // C1, maximum, C4
+    const std::vector<double> pole2 = contacts(2021, 12, 4, -90.0, 123.0);
+    ASSERT_EQ(pole2.size(), 3u);
+    for (std::size_t n = 0; n < pole.size(); ++n) EXPECT_NEAR(pole[n], pole2[n], 0.1 * kSecond);
+    // The total eclipse of 2012 November 13 crossed the Pacific: at 180 E and 180 W the same.
+    const std::vector<double> east = contacts(2012, 11, 13, -20.0, 180.0), west = contacts(2012, 11, 13, -20.0, -180.0);
+    ASSERT_FALSE(east.empty());
+    ASSERT_EQ(east.size(), west.size());
+    for (std::size_t n = 0; n < east.size(); ++n) EXPECT_NEAR(east[n], west[n], 0.1 * kSecond);
+    PhenomenaRequest request;
+    request.paths = true;
+    const PhenomenaResult r = find(2012, 11, 13, 1.0, kEclipses, request);
+    ASSERT_GT(r.paths.size(), 20u);
+    bool crossed = false;
+    for (std::size_t n = 1; n < r.paths.size(); ++n) {
+        const double a = r.paths[n - 1].centralLongitude, b = r.paths[n].centralLongitude;
+        EXPECT_GT(b, -180.0);
+        EXPECT_LE(b, 180.0);
+        crossed = crossed || (a > 150.0 && b < -150.0);
+        EXPECT_GT(std::remainder(b - a, 360.0), 0.0);  // eastwards, steadily
+        EXPECT_LT(std::remainder(b - a, 360.0), 25.0);
+    }
+    EXPECT_TRUE(crossed);
+}
+
+// NASA's path of the total eclipse of 2024 April 8 (eclipse.gsfc.nasa.gov, SE2024Apr08T,
+// with delta T 70.6 s): greatest eclipse at 25 17 11 N, 104 08 17 W, 4m28.1s of totality
+// there, the path 197.5 km wide. Each path row has its limits either side of the central
+// line, the umbra's width apart across the track.
+TEST_F(Eclipses, ThePathOf2024April8) {
+    PhenomenaRequest request;
+    request.paths = true;
+    request.deltaT = 70.6;
+    const PhenomenaResult r = find(2024, 4, 8, 1.0, kEclipses, request);
+    const std::vector<Phenomenon> e = only(r.list, PhenomenonKind::SolarEclipse);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NEAR(e[0].latitude, 25.0 + 17.0 / 60.0 + 11.0 / 3600.0, 0.01);
+    EXPECT_NEAR(e[0].longitude, -(104.0 + 8.0 / 60.0 + 17.0 / 3600.0), 0.01);
+    EXPECT_NEAR(e[0].durationS, 268.1, 0.5);
+    EXPECT_NEAR(e[0].pathWidthKm, 197.5, 1.5);
+    int rows = 0;
+    for (const PathPoint& p : r.paths) {
+        if (std::isnan(p.northLatitude) || std::isnan(p.southLatitude)) continue;
+        ++rows;
+        EXPECT_GT(p.northLatitude, p.centralLatitude);
+        EXPECT_LT(p.southLatitude, p.centralLatitude);
+    }
+    EXPECT_GT(rows, 30);
+}
+
+}  // namespace
+}  // namespace sx
