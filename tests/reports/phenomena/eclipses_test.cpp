@@ -119,6 +119,73 @@ TEST_F(Eclipses, TheSolarEclipsesOfADecadeAsTheCanonHasThem) {
     }
 }
 
+// Every lunar eclipse of 2011-2020 in Espenak's "Lunar Eclipses: 2001 to 2100" (NASA
+// GSFC eclipse web site, LEcat/LE2001-2100, as captured in February 2008): the UT of
+// greatest eclipse to the minute (on the catalogue's own delta T, within seconds of the
+// editions'), the type (N penumbral, P partial, T total), gamma, the penumbral and umbral
+// magnitudes to 0.001 and the semi-durations of the partial and total phases in minutes.
+// The catalogue enlarges the shadow by 1/50 as the pages do.
+TEST_F(Eclipses, TheLunarEclipsesOfADecadeAsTheCatalogueHasThem) {
+    struct Row {
+        int year, month, day, hour, minute;
+        char type;
+        double gamma, penumbral, umbral, partialMinutes, totalMinutes;
+    };
+    const Row catalogue[] = {
+        {2011, 6, 15, 20, 13, 'T', 0.090, 2.712, 1.705, 110, 50},  // 2011 Jun 15 20:13 T- 130
+        {2011, 12, 10, 14, 32, 'T', -0.388, 2.212, 1.111, 106, 26},  // 2011 Dec 10 14:32 T 135
+        {2012, 6, 4, 11, 3, 'P', 0.825, 1.343, 0.376, 64, NAN},  // 2012 Jun 04 11:03 P 140
+        {2012, 11, 28, 14, 33, 'N', -1.087, 0.942, -0.183, NAN, NAN},  // 2012 Nov 28 14:33 N 145
+        {2013, 4, 25, 20, 7, 'P', -1.012, 1.012, 0.021, 16, NAN},  // 2013 Apr 25 20:07 P 112
+        {2013, 5, 25, 4, 10, 'N', 1.535, 0.040, -0.928, NAN, NAN},  // 2013 May 25 04:10 Nb 150
+        {2013, 10, 18, 23, 50, 'N', 1.151, 0.791, -0.267, NAN, NAN},  // 2013 Oct 18 23:50 N 117
+        {2014, 4, 15, 7, 46, 'T', -0.302, 2.344, 1.296, 108, 39},  // 2014 Apr 15 07:46 T 122
+        {2014, 10, 8, 10, 55, 'T', 0.383, 2.171, 1.172, 100, 30},  // 2014 Oct 08 10:55 T 127
+        {2015, 4, 4, 12, 0, 'T', 0.446, 2.105, 1.005, 105, 6},  // 2015 Apr 04 12:00 T 132
+        {2015, 9, 28, 2, 47, 'T', -0.330, 2.254, 1.282, 100, 36},  // 2015 Sep 28 02:47 T 137
+        {2016, 3, 23, 11, 47, 'N', 1.159, 0.801, -0.308, NAN, NAN},  // 2016 Mar 23 11:47 N 142
+        {2016, 8, 18, 9, 42, 'N', 1.559, 0.017, -0.993, NAN, NAN},  // 2016 Aug 18 09:42 Ne 109
+        {2016, 9, 16, 18, 54, 'N', -1.055, 0.933, -0.058, NAN, NAN},  // 2016 Sep 16 18:54 N 147
+        {2017, 2, 11, 0, 44, 'N', -1.025, 1.014, -0.030, NAN, NAN},  // 2017 Feb 11 00:44 N 114
+        {2017, 8, 7, 18, 20, 'P', 0.867, 1.315, 0.251, 58, NAN},  // 2017 Aug 07 18:20 P 119
+        {2018, 1, 31, 13, 30, 'T', -0.301, 2.320, 1.321, 102, 38},  // 2018 Jan 31 13:30 T 124
+        {2018, 7, 27, 20, 22, 'T', 0.117, 2.706, 1.614, 118, 52},  // 2018 Jul 27 20:22 T- 129
+        {2019, 1, 21, 5, 12, 'T', 0.369, 2.193, 1.201, 99, 31},  // 2019 Jan 21 05:12 T 134
+        {2019, 7, 16, 21, 31, 'P', -0.643, 1.729, 0.658, 89, NAN},  // 2019 Jul 16 21:31 P 139
+        {2020, 1, 10, 19, 10, 'N', 1.073, 0.921, -0.111, NAN, NAN},  // 2020 Jan 10 19:10 N 144
+        {2020, 6, 5, 19, 25, 'N', 1.240, 0.594, -0.399, NAN, NAN},  // 2020 Jun 05 19:25 N 111
+        {2020, 7, 5, 4, 30, 'N', -1.364, 0.380, -0.638, NAN, NAN},  // 2020 Jul 05 04:30 N 149
+        {2020, 11, 30, 9, 43, 'N', -1.131, 0.855, -0.257, NAN, NAN},  // 2020 Nov 30 09:43 N 116
+    };
+    const PhenomenaResult r = find(2011, 1, 1, astro::julianDateOf(2021, 1, 1) - astro::julianDateOf(2011, 1, 1), kEclipses);
+    const std::vector<Phenomenon> ours = only(r.list, PhenomenonKind::LunarEclipse);
+    ASSERT_EQ(ours.size(), std::size(catalogue));
+    const auto contact = [&](const Phenomenon& e, PhenomenonKind kind) {
+        for (const Phenomenon& p : r.list)
+            if (p.kind == kind && std::fabs(p.tt - e.tt) < 0.3) return p.tt;
+        return static_cast<double>(NAN);
+    };
+    for (std::size_t n = 0; n < ours.size(); ++n) {
+        const Row& c = catalogue[n];
+        const Phenomenon& p = ours[n];
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        const double ut = astro::julianDateOf(c.year, c.month, c.day) + (c.hour + c.minute / 60.0) / 24.0;
+        EXPECT_NEAR(p.ut, ut, 45.0 * kSecond);
+        EXPECT_EQ(p.eclipse == EclipseType::Total ? 'T' : p.eclipse == EclipseType::Partial ? 'P' : 'N', c.type);
+        EXPECT_NEAR(p.gamma, c.gamma, 0.001);
+        EXPECT_NEAR(p.penumbralMagnitude, c.penumbral, 0.0015);
+        EXPECT_NEAR(p.umbralMagnitude, c.umbral, 0.0015);
+        if (!std::isnan(c.partialMinutes)) {
+            EXPECT_NEAR((contact(p, PhenomenonKind::EclipseU4) - contact(p, PhenomenonKind::EclipseU1)) / 2.0 * 1440.0,
+                        c.partialMinutes, 0.6);
+        }
+        if (!std::isnan(c.totalMinutes)) {
+            EXPECT_NEAR((contact(p, PhenomenonKind::EclipseU3) - contact(p, PhenomenonKind::EclipseU2)) / 2.0 * 1440.0,
+                        c.totalMinutes, 0.6);
+        }
+    }
+}
+
 // The whole span: the canon counts 218 solar eclipses in 1961-2058, 76 partial, 69
 // annular, 65 total and 8 hybrid.
 TEST_F(Eclipses, EverySolarEclipseOfTheSpanWithItsType) {
