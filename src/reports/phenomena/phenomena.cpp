@@ -1018,36 +1018,144 @@ private:
         }
     }
 
-    // The latitudes the shadow covers on the Earth while it lasts: its edge and centre
-    // and the Earth's limb within it, sampled each minute.
+    // The latitudes the shadow covers on the Earth while it lasts. At each instant the
+    // covered part of the Earth's disc in the fundamental plane is bounded by the shadow's
+    // edge and, where the shadow overhangs the limb, by the limb: the extreme latitudes
+    // lie on the edge (found by a parabola through the best of 36 points), at the ends of
+    // the limb's arc within the shadow (found by bisection), or at a pole the shadow
+    // covers. The instants: every three minutes, and every fifteen seconds in the first
+    // and last six minutes, when the shadow comes onto the Earth and leaves it and the
+    // latitudes change fastest. The elements between their exact values every ten
+    // minutes are interpolated (a cubic through four).
     void visibleLatitudes(const Source& target, double greatest, double& south, double& north) {
         namespace sh = astro::shadow;
-        const double step = 1.0 / 1440.0;
-        for (double t = greatest - 0.15; t <= greatest + 0.15; t += step) {
+        const auto reach = [this, &target](double t, double& v) {
+            sh::Elements el;
+            if (!elementsAt(target, t, el)) return false;
+            double ax = 0.0, ay = 0.0;
+            v = sh::outlineDistance(el, el.x, el.y, ax, ay) - el.l1;
+            return true;
+        };
+        const events::ScanResult touch = events::scanQuantity(reach, around(greatest, 0.2, 0.02, 0.02), true, false);
+        double first = greatest, last = greatest;
+        for (const events::Root& r : touch.roots) {
+            if (!r.rising && r.t < greatest) first = r.t;
+            if (r.rising && r.t > greatest && last == greatest) last = r.t;
+        }
+        // The exact elements every ten minutes, from one node before the first instant.
+        constexpr double kNode = 10.0 / 1440.0;
+        std::vector<sh::Elements> nodes;
+        const double origin = first - kNode;
+        for (double t = origin; t <= last + 2.5 * kNode; t += kNode) {
             sh::Elements e;
             if (!elementsAt(target, t, e)) return;
-            double nx = 0.0, ny = 0.0;
-            if (sh::outlineDistance(e, e.x, e.y, nx, ny) >= e.l1) continue;
-            const auto consider = [&](double xi, double eta, bool grazing) {
-                sh::Ground g;
-                if (!sh::groundOf(e, xi, eta, g, grazing)) return;
-                south = std::min(south, g.latitude);
-                north = std::max(north, g.latitude);
-            };
-            consider(e.x, e.y, false);
-            for (int n = 0; n < 36; ++n) {
-                const double a = n * 10.0 * kRadiansPerDegree;
-                consider(e.x + e.l1 * std::cos(a), e.y + e.l1 * std::sin(a), false);
-            }
-            // The limb within the shadow.
-            const double e2 = astro::shadow::kFlattening * (2.0 - astro::shadow::kFlattening);
-            const double rho = std::sqrt(1.0 - e2 * std::cos(e.d) * std::cos(e.d));
-            for (int n = 0; n < 360; ++n) {
-                const double a = n * kRadiansPerDegree;
-                const double xi = std::cos(a), eta = rho * std::sin(a);
-                if (std::hypot(xi - e.x, eta - e.y) < e.l1) consider(xi, eta, true);
-            }
+            nodes.push_back(e);
         }
+        if (nodes.size() < 4) return;
+        const auto elementsNear = [&](double t) {
+            const double u = (t - origin) / kNode;
+            const std::size_t k = std::min(nodes.size() - 4, static_cast<std::size_t>(std::max(0.0, std::floor(u) - 1.0)));
+            const double s = u - static_cast<double>(k);
+            // Lagrange's weights for the nodes k..k+3 at s.
+            const double w[4] = {-(s - 1) * (s - 2) * (s - 3) / 6.0, s * (s - 2) * (s - 3) / 2.0, -s * (s - 1) * (s - 3) / 2.0,
+                                 s * (s - 1) * (s - 2) / 6.0};
+            sh::Elements e = nodes[k];
+            double x = 0, y = 0, d = 0, a = 0, gast = 0, l1 = 0;
+            for (int m = 0; m < 4; ++m) {
+                const sh::Elements& n = nodes[k + static_cast<std::size_t>(m)];
+                x += w[m] * n.x;
+                y += w[m] * n.y;
+                d += w[m] * n.d;
+                a += w[m] * (nodes[k].a + std::remainder(n.a - nodes[k].a, 2.0 * M_PI));
+                gast += w[m] * (nodes[k].gast + std::remainder(n.gast - nodes[k].gast, 2.0 * M_PI));
+                l1 += w[m] * n.l1;
+            }
+            e.x = x;
+            e.y = y;
+            e.d = d;
+            e.a = a;
+            e.gast = gast;
+            e.l1 = l1;
+            e.i = astro::Vector3{-std::sin(a), std::cos(a), 0.0};
+            e.j = astro::Vector3{-std::sin(d) * std::cos(a), -std::sin(d) * std::sin(a), std::cos(d)};
+            e.k = astro::Vector3{std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+            return e;
+        };
+        const double e2 = sh::kFlattening * (2.0 - sh::kFlattening);
+        constexpr int kLimb = 360;
+        struct LimbTable {
+            std::array<double, kLimb> cos{}, sin{};
+        };
+        static const LimbTable limbTable = [] {
+            LimbTable table;
+            for (std::size_t k = 0; k < kLimb; ++k) {
+                table.cos[k] = std::cos(2.0 * M_PI * static_cast<double>(k) / kLimb);
+                table.sin[k] = std::sin(2.0 * M_PI * static_cast<double>(k) / kLimb);
+            }
+            return table;
+        }();
+        const std::array<double, kLimb>& limbCos = limbTable.cos;
+        const std::array<double, kLimb>& limbSin = limbTable.sin;
+        const auto sample = [&](double t) {
+            const sh::Elements e = elementsNear(t);
+            const double rho = std::sqrt(1.0 - e2 * std::cos(e.d) * std::cos(e.d));
+            const auto latitudeAt = [&](double xi, double eta, bool grazing, double& latitude) {
+                sh::Ground g;
+                if (!sh::groundOf(e, xi, eta, g, grazing)) return false;
+                latitude = g.latitude;
+                return true;
+            };
+            const auto consider = [&](double latitude) {
+                south = std::min(south, latitude);
+                north = std::max(north, latitude);
+            };
+            const auto inside = [&](double xi, double eta) {
+                return (xi - e.x) * (xi - e.x) + (eta - e.y) * (eta - e.y) < e.l1 * e.l1;
+            };
+            // The shadow's edge, where it lies on the disc.
+            constexpr int kEdge = 36;
+            double lat[kEdge];
+            bool on[kEdge];
+            for (int k = 0; k < kEdge; ++k) {
+                const double a = 2.0 * M_PI * k / kEdge;
+                on[k] = latitudeAt(e.x + e.l1 * std::cos(a), e.y + e.l1 * std::sin(a), false, lat[k]);
+                if (on[k]) consider(lat[k]);
+            }
+            for (int k = 0; k < kEdge; ++k) {
+                const int p = (k + kEdge - 1) % kEdge, n = (k + 1) % kEdge;
+                if (!on[k] || !on[p] || !on[n]) continue;
+                const bool top = lat[k] >= lat[p] && lat[k] >= lat[n], bottom = lat[k] <= lat[p] && lat[k] <= lat[n];
+                if (!top && !bottom) continue;
+                const double step = 2.0 * M_PI / kEdge;
+                const double a = 2.0 * M_PI * k / kEdge + step * events::parabolaVertex(-1.0, lat[p], 0.0, lat[k], 1.0, lat[n]);
+                double refined = 0.0;
+                if (latitudeAt(e.x + e.l1 * std::cos(a), e.y + e.l1 * std::sin(a), false, refined)) consider(refined);
+            }
+            // The ends of the limb's arc within the shadow.
+            const auto limb = [&](double a) { return std::make_pair(std::cos(a), rho * std::sin(a)); };
+            for (int k = 0; k < kLimb; ++k) {
+                const auto here = static_cast<std::size_t>(k), next = static_cast<std::size_t>((k + 1) % kLimb);
+                const bool in0 = inside(limbCos[here], rho * limbSin[here]), in1 = inside(limbCos[next], rho * limbSin[next]);
+                if (in0 == in1) continue;
+                double a0 = 2.0 * M_PI * k / kLimb, a1 = 2.0 * M_PI * (k + 1) / kLimb;
+                for (int b = 0; b < 20; ++b) {
+                    const double mid = (a0 + a1) / 2.0;
+                    const auto [xm, ym] = limb(mid);
+                    (inside(xm, ym) == in0 ? a0 : a1) = mid;
+                }
+                const auto [xe, ye] = limb((a0 + a1) / 2.0);
+                double latitude = 0.0;
+                if (latitudeAt(xe, ye, true, latitude)) consider(latitude);
+            }
+            // A pole on the side facing the source, within the shadow.
+            for (const double z : {1.0, -1.0}) {
+                const astro::Vector3 pole{0.0, 0.0, z * (1.0 - sh::kFlattening)};
+                if (astro::dot(pole, e.k) > 0.0 && inside(astro::dot(pole, e.i), astro::dot(pole, e.j))) consider(90.0 * z);
+            }
+        };
+        constexpr double kEnds = 6.0 / 1440.0, kFine = 15.0 / 86400.0, kCoarse = 3.0 / 1440.0;
+        for (double t = first; t <= last; t += (t - first < kEnds || last - t < kEnds) ? kFine : kCoarse) sample(t);
+        sample(last);
     }
 
     // The immersion and emersion at the request's place, with the altitude of the
