@@ -826,6 +826,8 @@ private:
         const double half = speed > 0.0 ? std::min(0.02, 4.0 * std::fabs(l.L2) / speed + 0.002) : 0.02;
         if (localContacts(sun, site, p.tt, half, half / 8.0, true, c) && c.inner.size() == 2)
             p.durationS = (c.inner[1].t - c.inner[0].t) * kSecondsPerDayD;
+        else if (speed > 0.0)
+            p.durationS = 2.0 * std::fabs(l.L2) / speed * kSecondsPerDayD;  // a phase too short to sample: the umbra's passage
     }
 
     // The limit of the umbra on one side at an instant: the point of the ground where the

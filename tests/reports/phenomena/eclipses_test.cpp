@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -186,16 +189,92 @@ TEST_F(Eclipses, TheLunarEclipsesOfADecadeAsTheCatalogueHasThem) {
     }
 }
 
-// The whole span: the canon counts 218 solar eclipses in 1961-2058, 76 partial, 69
-// annular, 65 total and 8 hybrid.
-TEST_F(Eclipses, EverySolarEclipseOfTheSpanWithItsType) {
+// The whole span against the catalogues, read from the tables extracted from them
+// (data/eclipses_*_1961_2058.txt): all 218 solar eclipses of the canon (76 partial, 69
+// annular, 65 total, 8 hybrid) with their instants in TT, types, gammas, magnitudes and,
+// for the central ones, the duration and width at greatest eclipse; all 225 lunar
+// eclipses with their types, gammas and magnitudes, and (while delta T is measured, to
+// 2022) their UT to the catalogue's minute.
+std::vector<std::vector<std::string>> catalogueRows(const std::string& name) {
+    std::ifstream in(std::string(SX_SOURCE_DIR) + "/data/" + name);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string w; words >> w;) row.push_back(w);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int monthOf(const std::string& name) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 0; m < 12; ++m)
+        if (name == kMonths[m]) return m + 1;
+    return 0;
+}
+
+double clockDays(const std::string& hms) {
+    double h = 0, m = 0, sec = 0;
+    std::sscanf(hms.c_str(), "%lf:%lf:%lf", &h, &m, &sec);
+    return (h + m / 60.0 + sec / 3600.0) / 24.0;
+}
+
+TEST_F(Eclipses, EveryEclipseOfTheSpanAsTheCataloguesHaveIt) {
     const PhenomenaResult r = find(1961, 1, 1, astro::julianDateOf(2059, 1, 1) - astro::julianDateOf(1961, 1, 1), kEclipses);
+    const std::vector<Phenomenon> solar = only(r.list, PhenomenonKind::SolarEclipse);
+    const auto canon = catalogueRows("eclipses_solar_1961_2058.txt");
+    ASSERT_EQ(canon.size(), 218u);
+    ASSERT_EQ(solar.size(), canon.size());
     std::map<char, int> types;
-    for (const Phenomenon& p : only(r.list, PhenomenonKind::SolarEclipse)) ++types[typeLetter(p.eclipse)];
+    for (std::size_t n = 0; n < canon.size(); ++n) {
+        const auto& c = canon[n];
+        const Phenomenon& p = solar[n];
+        SCOPED_TRACE(c[1] + " " + c[2] + " " + c[3]);
+        const double tt = astro::julianDateOf(std::stoi(c[1]), monthOf(c[2]), std::stoi(c[3])) + clockDays(c[4]);
+        EXPECT_NEAR(p.tt, tt, 1.0 * kSecond);
+        EXPECT_EQ(typeLetter(p.eclipse), c[8][0]);
+        ++types[typeLetter(p.eclipse)];
+        EXPECT_NEAR(p.gamma, std::stod(c[9]), 0.0002);
+        EXPECT_NEAR(p.magnitude, std::stod(c[10]), 0.0002);
+        const bool central = c.size() > 16 && c[16] != "-";
+        EXPECT_EQ(p.central, central);
+        if (central) {
+            int minutes = 0, seconds = 0;
+            std::sscanf(c[16].c_str(), "%dm%ds", &minutes, &seconds);
+            EXPECT_NEAR(p.durationS, minutes * 60 + seconds, 1.0);
+            if (c[15] != "-") {  // "-": the umbra reaches past the Earth's limb, no width
+                EXPECT_NEAR(p.pathWidthKm, std::stod(c[15]), std::max(2.0, 0.015 * std::stod(c[15])));
+            }
+        }
+    }
     EXPECT_EQ(types['P'], 76);
     EXPECT_EQ(types['A'], 69);
     EXPECT_EQ(types['T'], 65);
     EXPECT_EQ(types['H'], 8);
+
+    const std::vector<Phenomenon> lunar = only(r.list, PhenomenonKind::LunarEclipse);
+    const auto catalogue = catalogueRows("eclipses_lunar_1961_2058.txt");
+    ASSERT_EQ(catalogue.size(), 225u);
+    ASSERT_EQ(lunar.size(), catalogue.size());
+    for (std::size_t n = 0; n < catalogue.size(); ++n) {
+        const auto& c = catalogue[n];
+        const Phenomenon& p = lunar[n];
+        SCOPED_TRACE(c[0] + " " + c[1] + " " + c[2]);
+        const int year = std::stoi(c[0]);
+        const double ut = astro::julianDateOf(year, monthOf(c[1]), std::stoi(c[2])) + clockDays(c[3] + ":00");
+        if (year <= 2022) {
+            EXPECT_NEAR(p.ut, ut, 45.0 * kSecond);
+        } else {
+            EXPECT_NEAR(p.ut, ut, 1.0 / 24.0);  // the same eclipse
+        }
+        EXPECT_EQ(p.eclipse == EclipseType::Total ? 'T' : p.eclipse == EclipseType::Partial ? 'P' : 'N', c[4][0]);
+        EXPECT_NEAR(p.gamma, std::stod(c[6]), 0.001);
+        EXPECT_NEAR(p.penumbralMagnitude, std::stod(c[7]), 0.0015);
+        EXPECT_NEAR(p.umbralMagnitude, std::stod(c[8]), 0.0015);
+    }
 }
 
 // Published local circumstances: Espenak's tables for the total eclipse of 2024 April 8
