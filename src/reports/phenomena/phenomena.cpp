@@ -1317,9 +1317,11 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-// "36.97 N", "87.67 W"
-std::string latitudeText(double degrees) { return fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " S" : " N"); }
-std::string longitudeText(double degrees) { return fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " W" : " E"); }
+// A latitude to the degree: "66 S", "0", "2 N".
+std::string wholeLatitude(double degrees) {
+    const long long d = std::llround(degrees);
+    return d == 0 ? "0" : std::to_string(d < 0 ? -d : d) + (d < 0 ? " S" : " N");
+}
 
 // 160.4 s -> "2m40s"
 std::string durationText(double seconds) {
@@ -1392,16 +1394,11 @@ std::string phenomenonText(const Phenomenon& p, const std::string& degree) {
         case PhenomenonKind::TransitIII: return "  transit of " + body + ": egress, interior contact (III)";
         case PhenomenonKind::TransitIV: return "  transit of " + body + ": egress, exterior contact (IV)";
         case PhenomenonKind::SolarEclipse: {
+            // The greatest eclipse; where, the path and the duration are on its page.
             std::string text = std::string(eclipseTypeWord(p.eclipse)) + " eclipse of the Sun";
             if (!p.central && p.eclipse != EclipseType::Partial) text += " (non-central)";
-            text += ", greatest: gamma " + std::string(p.gamma >= 0.0 ? "+" : "") + fixed(p.gamma, 4) + ", magnitude " +
-                    fixed(p.magnitude, 4) + "; at " + latitudeText(p.latitude) + ", " + longitudeText(p.longitude) + ", Sun " +
-                    fixed(p.altitude, 0) + degree + " high";
-            if (p.central && !std::isnan(p.pathWidthKm))
-                text += "; path " + fixed(p.pathWidthKm, 0) + " km wide";
-            if (p.central && !std::isnan(p.durationS)) text += ", " + durationText(p.durationS) + " " +
-                                                                (p.eclipse == EclipseType::Annular ? "annular" : "central");
-            return text;
+            return text + ", greatest: gamma " + (p.gamma >= 0.0 ? "+" : "") + fixed(p.gamma, 4) + ", magnitude " +
+                   fixed(p.magnitude, 4);
         }
         case PhenomenonKind::EclipseC1: return "  eclipse of the Sun here: partial phase begins (C1)";
         case PhenomenonKind::EclipseC2:
@@ -1420,8 +1417,7 @@ std::string phenomenonText(const Phenomenon& p, const std::string& degree) {
         case PhenomenonKind::Occultation: {
             std::string text = "Occultation of " + occultedName(p) + " by the Moon";
             if (!std::isnan(p.southLatitude))
-                text += ", seen from latitudes " + fixed(std::fabs(p.southLatitude), 0) + (p.southLatitude < 0.0 ? " S" : " N") +
-                        " to " + fixed(std::fabs(p.northLatitude), 0) + (p.northLatitude < 0.0 ? " S" : " N");
+                text += ", seen from " + wholeLatitude(p.southLatitude) + " to " + wholeLatitude(p.northLatitude);
             return text;
         }
         case PhenomenonKind::OccultationImmersion:

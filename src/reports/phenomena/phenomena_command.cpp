@@ -1,5 +1,6 @@
 // The phenomena command: the phenomena of a year (or of a run of days) as text, CSV, an
 // iCalendar file or typeset pages.
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -301,6 +302,10 @@ std::string icsOf(const PhenomenaResult& result, const std::string& name, const 
         // bodies (a second of one kind on one day, never seen, would be numbered).
         std::string uid = julianToIsoDate(p.ut) + "-" + phenomenonName(p.kind) + "-" + bodyWord(static_cast<int>(p.body));
         if (p.body2 != kNoBody) uid += std::string("-") + bodyWord(p.body2);
+        if (!p.star.empty()) {
+            uid += "-";
+            for (const char c : p.star) uid += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
         if (const int seen = uids[uid]++; seen > 0) uid += "-" + std::to_string(seen + 1);
         out += icsLine("BEGIN:VEVENT");
         out += icsLine("UID:" + uid + "@phenomena.starcodexarium");
