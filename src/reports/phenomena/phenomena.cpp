@@ -967,16 +967,24 @@ private:
             v = astro::wrap180(m.lon - p.lon);
             return true;
         };
-        for (const events::Root& c : scan(conjunction, 1.0, true, true, false).roots) {
+        // The Moon gains at least 10 degrees a day on any of them: two days between
+        // samples keep one conjunction between two.
+        for (const events::Root& c : scan(conjunction, 2.0, true, true, false).roots) {
             if (!ok_) return;
             SkyPlace m, p;
             if (!sky_.place(Body::Moon, c.t, m) || !place(c.t, p)) {
                 ok_ = false;
                 return;
             }
-            // The Moon's parallax (under a degree) and radius (a quarter degree) bound the
-            // difference in latitude at an occultation.
-            if (!c.rising || std::fabs(m.lat - p.lat) > 1.5) continue;
+            // From somewhere on the Earth the Moon covers the body when their geocentric
+            // separation is under asin((1 + k) sin HP) (a spherical Earth; the margin
+            // covers the flattening and a planet's parallax). At conjunction in longitude
+            // the separation is the difference in latitude, less 0.4 % for the slant of
+            // the Moon's path to the ecliptic.
+            const double reachDegrees =
+                std::asin((1.0 + astro::shadow::kMoonMeanK) * astro::shadow::kEarthRadiusKm / (m.distance * kKmPerAu)) /
+                kRadiansPerDegree;
+            if (!c.rising || 0.996 * std::fabs(m.lat - p.lat) > reachDegrees + 0.05) continue;
             // The shadow's axis nearest the Earth's centre.
             const auto axisDistance = [this, &target](double t, double& v) {
                 sh::Elements e;
