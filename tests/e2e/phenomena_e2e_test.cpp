@@ -67,9 +67,18 @@ TEST(PhenomenaE2E, AnEclipseForAPlace) {
     const ProgramRun text = runProgram("", dir.path(), "C.UTF-8", arguments);
     ASSERT_EQ(text.exitStatus, 0) << text.errors;
     for (const char* part : {"TOTAL ECLIPSE OF THE SUN   2027 AUGUST 2", "ANNULAR ECLIPSE OF THE SUN   2027 FEBRUARY 6",
-                             "PENUMBRAL ECLIPSE OF THE MOON", "The path: the limits of the umbra", "C2 total begins",
+                             "PENUMBRAL ECLIPSE OF THE MOON", "Path of the umbra every five minutes", "C2 total begins",
                              "Seen there: Total", "mountains and valleys", "Chauvenet"})
         EXPECT_TRUE(contains(text.screen, part)) << part;
+    // Every line fits the 80 columns of the screen (the long ones go on below).
+    std::size_t start = 0;
+    while (start < text.screen.size()) {
+        const std::size_t end = std::min(text.screen.find('\n', start), text.screen.size());
+        std::size_t columns = 0;
+        for (std::size_t k = start; k < end; ++k) columns += (static_cast<unsigned char>(text.screen[k]) & 0xc0) != 0x80;
+        EXPECT_LE(columns, 80u) << text.screen.substr(start, end - start);
+        start = end + 1;
+    }
     // Totality at Luxor lasts over six minutes (the eclipse's greatest is nearby).
     EXPECT_TRUE(std::regex_search(text.screen, std::regex("Seen there: Total, magnitude 1\\.0[0-9]+, obscuration 1\\.0000, "
                                                           "lasting 6m[0-9][0-9]s")))

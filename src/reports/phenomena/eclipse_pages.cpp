@@ -93,7 +93,8 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     EclipsePage page;
     page.title = upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE SUN   " + dateTitle(e.ut);
     page.lines.push_back("Greatest eclipse " + julianToIso(e.tt, 1).substr(11) + " TT, " + julianToIso(e.ut, 1).substr(11) +
-                         " UT; " + deltaTText(e, words));
+                         " UT");
+    page.lines.push_back(deltaTText(e, words));
     page.lines.push_back("Gamma " + format("%+.4f", e.gamma) + ", magnitude " + format("%.4f", e.magnitude) + "; " +
                          (e.central ? "central: the shadow's axis meets the Earth"
                                     : e.eclipse == EclipseType::Partial ? "the umbra misses the Earth"
@@ -106,10 +107,10 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                              (e.eclipse == EclipseType::Annular ? "annular" : "central") + " phase " +
                              durationCell(e.durationS));
     EclipseTable path;
-    path.title = "The path: the limits of the " + std::string(e.eclipse == EclipseType::Annular ? "antumbra" : "umbra") +
-                 " and the central line, each five minutes of UT";
-    path.headings = {"UT", "North lat", "Long", "Central lat", "Long", "South lat", "Long", "Sun", "Width", "Dur."};
-    path.widths = {8, 9, 8, 11, 8, 9, 8, 4, 5, 7};
+    path.title = "Path of the " + std::string(e.eclipse == EclipseType::Annular ? "antumbra" : "umbra") +
+                 " every five minutes of UT: its limits and the central line";
+    path.headings = {"UT", "N lat", "N long", "C lat", "C long", "S lat", "S long", "Sun", "Width", "Dur."};
+    path.widths = {8, 7, 8, 7, 8, 7, 8, 4, 5, 6};
     for (const PathPoint& row : result.paths) {
         if (row.eclipseTt != e.tt) continue;
         path.rows.push_back({clockOf(row.ut), latitudeCell(row.northLatitude), longitudeCell(row.northLongitude),
@@ -127,13 +128,13 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
             contacts.title += ": no eclipse there";
         } else {
             contacts.headings = {"Contact", "UT"};
-            contacts.widths = {26, 8};
+            contacts.widths = {23, 8};
             if (zone) {
                 contacts.headings.push_back("Zone");
                 contacts.widths.push_back(14);
             }
             for (const char* h : {"Sun alt", "Az", "P", ""}) contacts.headings.push_back(h);
-            for (const int w : {7, 4, 4, 17}) contacts.widths.push_back(w);
+            for (const int w : {7, 4, 4, 7}) contacts.widths.push_back(w);
             for (const Phenomenon* p : local) {
                 std::string name;
                 switch (p->kind) {
@@ -148,7 +149,7 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                 row.push_back(format("%.1f", p->altitude));
                 row.push_back(format("%.0f", p->azimuth));
                 row.push_back(format("%.0f", p->angle));
-                row.push_back(p->aboveHorizon ? "" : "below the horizon");
+                row.push_back(p->aboveHorizon ? "" : "(below)");
                 contacts.rows.push_back(std::move(row));
                 if (p->kind == PhenomenonKind::EclipseMax) {
                     std::string seen = "Seen there: " + std::string(eclipseTypeWord(p->eclipse)) + ", magnitude " +
@@ -157,13 +158,16 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                     page.notes.push_back(seen);
                 }
             }
-            page.notes.push_back("P: the position angle of the point of contact on the Sun's limb, from north through east.");
-            page.notes.push_back("C2 and C3 are for the Moon's mean limb; its mountains and valleys move them by a second or two.");
+            page.notes.push_back("P: the contact's position angle on the Sun's limb, from north through east.");
+            page.notes.push_back("(below): the Sun below the horizon (its upper limb, with refraction).");
+            page.notes.push_back("C2 and C3 are for the Moon's mean limb: its mountains and valleys move them");
+            page.notes.push_back("by a second or two.");
         }
         page.tables.push_back(std::move(contacts));
     }
-    page.notes.push_back("The Moon's radius " + format("%.6f", astro::shadow::kMoonPenumbralK) + " Earth radii for C1 and C4, " +
-                         format("%.6f", astro::shadow::kMoonUmbralK) + " for C2 and C3 (the canon's values).");
+    page.notes.push_back("The Moon's radius: " + format("%.6f", astro::shadow::kMoonPenumbralK) + " Earth radii for the penumbra, " +
+                         format("%.6f", astro::shadow::kMoonUmbralK) + " for the");
+    page.notes.push_back("umbra (the canon's values).");
     return page;
 }
 
@@ -172,7 +176,8 @@ EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     EclipsePage page;
     page.title = upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE MOON   " + dateTitle(e.ut);
     page.lines.push_back("Greatest eclipse " + julianToIso(e.tt, 1).substr(11) + " TT, " + julianToIso(e.ut, 1).substr(11) +
-                         " UT; " + deltaTText(e, words));
+                         " UT");
+    page.lines.push_back(deltaTText(e, words));
     page.lines.push_back("Gamma " + format("%+.4f", e.gamma) + ", penumbral magnitude " + format("%.4f", e.penumbralMagnitude) +
                          ", umbral magnitude " + format("%.4f", e.umbralMagnitude));
     const std::vector<const Phenomenon*> contacts = near(result, e.tt, PhenomenonKind::EclipseP1, PhenomenonKind::EclipseP4);
@@ -190,7 +195,7 @@ EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     EclipseTable table;
     table.title = request.hasPlace ? "The contacts, and the Moon at " + placeWords(request, degree) : "The contacts";
     table.headings = {"Contact", "UT", "TT"};
-    table.widths = {30, 8, 8};
+    table.widths = {22, 8, 8};
     if (zone) {
         table.headings.push_back("Zone");
         table.widths.push_back(14);
@@ -199,7 +204,7 @@ EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const 
         table.headings.push_back("Moon alt");
         table.headings.push_back("");
         table.widths.push_back(8);
-        table.widths.push_back(17);
+        table.widths.push_back(7);
     }
     std::vector<const Phenomenon*> rows = contacts;
     rows.push_back(&e);
@@ -213,14 +218,16 @@ EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const 
         if (zone) row.push_back(zoneClock(*zone, p->ut));
         if (request.hasPlace) {
             row.push_back(format("%.1f", p->altitude));
-            row.push_back(p->aboveHorizon ? "" : "below the horizon");
+            row.push_back(p->aboveHorizon ? "" : "(below)");
         }
         table.rows.push_back(std::move(row));
     }
     page.tables.push_back(std::move(table));
-    page.notes.push_back("The Earth's shadow is enlarged by 1/50 for its atmosphere (Chauvenet), as the Astronomical");
-    page.notes.push_back("Almanac and the Five Millennium Canon take it.");
-    if (request.hasPlace) page.notes.push_back("Moon alt: its centre, geocentric; up means above the altitude of moonrise.");
+    page.notes.push_back("The Earth's shadow is enlarged by 1/50 for its atmosphere (Chauvenet), as the");
+    page.notes.push_back("Astronomical Almanac and the Five Millennium Canon take it.");
+    if (request.hasPlace) {
+        page.notes.push_back("Moon alt: its centre, geocentric. (below): under the altitude of moonrise.");
+    }
     return page;
 }
 

@@ -162,9 +162,7 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
     if (zone) head += " and zone " + zone->name();
     head += "; " + deltaTNote(deltaT.at(firstYear));
     out.report(Line().x(1).a(head));
-    if (request.hasPlace)
-        out.report(Line().x(1).a("Seen from " + placeText(request) +
-                                 ": the altitude of the Sun, the Moon or the occulted body (its centre, geocentric)"));
+    if (request.hasPlace) out.report(Line().x(1).a("Seen from " + placeText(request) + " (altitudes of the centre, geocentric)"));
     int month = 0, year = 0;
     for (const Phenomenon& p : result.list) {
         const CalendarDate c = julianToCalendar(p.ut + 0.5 / 86400.0);
@@ -178,11 +176,28 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
             out.reportEmpty();
             out.report(Line().x(1).a(std::string(kMonthNames[month - 1]) + " " + std::to_string(year)));
         }
-        Line line = Line().x(1).a(c.day < 10 ? "  " : " ").a(std::to_string(c.day)).a("  ").a(clock(p.ut)).a(" UT");
-        if (zone) line.a("  ").a(zoneText(*zone, p.ut));
-        line.a("  ").a(phenomenonText(p, "\xf8"));  // the degree sign of the screen's code page
-        if (!std::isnan(p.altitude) && p.kind != PhenomenonKind::SolarEclipse) line.a(localText(p, "\xf8"));
-        out.report(line);
+        std::string prefix = std::string(c.day < 10 ? "  " : " ") + std::to_string(c.day) + "  " + clock(p.ut) + " UT";
+        if (zone) prefix += "  " + zoneText(*zone, p.ut);
+        prefix += "  ";
+        std::string text = phenomenonText(p, "\xf8");  // the degree sign of the screen's code page
+        if (!std::isnan(p.altitude) && p.kind != PhenomenonKind::SolarEclipse) text += localText(p, "\xf8");
+        // A line for the 80 columns of the screen: a long text goes on below, indented,
+        // broken after a comma or a semicolon.
+        const std::size_t room = std::max<std::size_t>(30, 79 - prefix.size());
+        const std::size_t indent = prefix.size() + (text.rfind("  ", 0) == 0 ? 4 : 2);
+        while (text.size() > room) {
+            std::size_t cut = std::string::npos, space = std::string::npos;
+            for (std::size_t k = 0; k + 1 < text.size() && k + 1 <= room; ++k) {
+                if ((text[k] == ',' || text[k] == ';') && text[k + 1] == ' ') cut = k + 1;
+                if (text[k] == ' ' && k > 0 && text[k - 1] != ' ') space = k;
+            }
+            if (cut == std::string::npos || cut < room / 2) cut = space;  // no comma far enough: a space
+            if (cut == std::string::npos || cut < 10) break;
+            out.report(Line().x(1).a(prefix + text.substr(0, cut)));
+            prefix = std::string(indent, ' ');
+            text = text.substr(text.find_first_not_of(' ', cut));
+        }
+        out.report(Line().x(1).a(prefix + text));
     }
 }
 
