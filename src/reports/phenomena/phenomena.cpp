@@ -1204,18 +1204,14 @@ private:
         result_.list.resize(first);
     }
 
-    // The Moon's altitude at the request's place at the phenomenon's instant.
+    // The Moon's altitude and azimuth at the request's place at the phenomenon's instant.
     void localAltitude(Phenomenon& p) {
         SkyPlace m;
         if (!sky_.place(Body::Moon, p.tt, m)) {
             ok_ = false;
             return;
         }
-        const double gast = astro::greenwichSiderealTime(p.ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
-        const double h = (gast * 15.0 + request_.longitude - m.ra) * kRadiansPerDegree;
-        const double phi = request_.latitude * kRadiansPerDegree, dec = m.dec * kRadiansPerDegree;
-        p.altitude = std::asin(std::clamp(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h), -1.0, 1.0)) /
-                     kRadiansPerDegree;
+        horizonOf(m, p.tt, p.altitude, p.azimuth);
         const MoonDisc disc = moonDisc(m.distance);
         p.aboveHorizon = p.altitude > disc.parallax - disc.semidiameter - 34.0 / 60.0;
     }
