@@ -137,7 +137,7 @@ class EventSearch {
 public:
     EventSearch(AltitudeCurve& curve, double start, double end) : curve_(curve), start_(start), end_(end) {}
 
-    IntervalEvents run(bool twilights) {
+    IntervalEvents run(bool twilights, bool withTransits) {
         IntervalEvents out;
         if (!sample() || !addExtremes()) {
             out.ok = false;
@@ -155,7 +155,7 @@ public:
                 crossings([a](const AltitudeSample& s) { return s.altitude - a; }, out.twilight[i]);
             }
         }
-        transits(out.transits);
+        if (withTransits) transits(out.transits);
         out.ok = !refused_;
         return out;
     }
@@ -265,8 +265,8 @@ private:
 
 }  // namespace
 
-IntervalEvents findEvents(AltitudeCurve& curve, double start, double end, bool twilights) {
-    return EventSearch(curve, start, end).run(twilights);
+IntervalEvents findEvents(AltitudeCurve& curve, double start, double end, bool twilights, bool withTransits) {
+    return EventSearch(curve, start, end).run(twilights, withTransits);
 }
 
 bool exactCrossing(AltitudeCurve& curve, double estimate, bool rising, Crossing& found) {

@@ -115,8 +115,9 @@ inline constexpr std::array<double, 3> kTwilightAltitudes = {-6.0, -12.0, -18.0}
 // to a fraction of a second. The curve is sampled every hour from an hour before the
 // interval to an hour after it; the extremes of the altitude between samples are
 // located, so that between two nodes the altitude is monotonic and has at most one
-// crossing of each altitude. Every loop is bounded: the search always ends.
-IntervalEvents findEvents(AltitudeCurve& curve, double start, double end, bool twilights);
+// crossing of each altitude. Every loop is bounded: the search always ends. Without
+// `withTransits` the transits are not sought (the pages' rises and sets need none).
+IntervalEvents findEvents(AltitudeCurve& curve, double start, double end, bool twilights, bool withTransits = true);
 
 // exactCrossing — the crossing of the horizon altitude (rising or setting) nearest to
 // `estimate`, within two hours of it; false when there is none.

@@ -39,11 +39,11 @@ SightReduction reduceSight(double gast, double ra, double dec, double latitude, 
 
 void shiftToCentreOfLight(double tdt, astro::Body body, double sunRa, double sunDec, double& ra, double& dec,
                           astro::AstrometryCaches& caches, astro::MessageSink& messages) {
-    const physical::PhysicalEphemeris e =
-        physical::computePhysicalEphemeris(tdt, body, astro::AccuracyLevel::Reduced, caches, messages);
-    if (e.status != 0) return;
-    const double sd = e.equatorialDiameter / 2.0;  // arcseconds
-    const double shift = 4.0 / (3.0 * M_PI) * sd * (1.0 - std::cos(e.phaseAngle * kRadiansPerDegree)) / 3600.0;
+    double phaseAngle = 0.0, diameter = 0.0;
+    if (physical::phaseAngleAndDiameter(tdt, body, astro::AccuracyLevel::Reduced, caches, messages, phaseAngle, diameter) != 0)
+        return;
+    const double sd = diameter / 2.0;  // arcseconds
+    const double shift = 4.0 / (3.0 * M_PI) * sd * (1.0 - std::cos(phaseAngle * kRadiansPerDegree)) / 3600.0;
     const double a1 = ra * kRadiansPerDegree, d1 = dec * kRadiansPerDegree;
     const double a2 = sunRa * kRadiansPerDegree, d2 = sunDec * kRadiansPerDegree;
     // The position angle of the Sun seen from the planet.

@@ -268,4 +268,18 @@ PhysicalEphemeris computePhysicalEphemeris(double jd, astro::Body body, astro::A
     return out;
 }
 
+int phaseAngleAndDiameter(double jd, astro::Body body, astro::AccuracyLevel accuracyLevel, astro::AstrometryCaches& caches,
+                          astro::MessageSink& messages, double& phaseAngle, double& equatorialDiameter) {
+    PhysicalEphemeris out;
+    const ToDate toDate{jd, accuracyLevel, caches};
+    Sighting sight;
+    if (!lightTimeAndPhase(jd, body, accuracyLevel, caches, messages, toDate, sight, out)) return out.status;
+    // The disk's equatorial semidiameter as diskOf has it (the radius does not depend on
+    // the instant the orientation is taken at).
+    const double a = std::asin(rotationElements(sight.t2, body).equatorialRadius / sight.delta) * C::kArcsecPerRadian;
+    phaseAngle = out.phaseAngle;
+    equatorialDiameter = 2.0 * a;
+    return out.status;
+}
+
 }  // namespace sx::physical

@@ -111,4 +111,10 @@ private:
 PhysicalEphemeris computePhysicalEphemeris(double jd, astro::Body body, astro::AccuracyLevel accuracyLevel,
                                            astro::AstrometryCaches& caches, astro::MessageSink& messages);
 
+// The phase angle (degrees) and the equatorial diameter (arcseconds) alone, as
+// computePhysicalEphemeris finds them, to the last bit: what the centre of light of a
+// planet needs, hour by hour, without the rest of the ephemeris. Returns its status.
+int phaseAngleAndDiameter(double jd, astro::Body body, astro::AccuracyLevel accuracyLevel, astro::AstrometryCaches& caches,
+                          astro::MessageSink& messages, double& phaseAngle, double& equatorialDiameter);
+
 }  // namespace sx::physical

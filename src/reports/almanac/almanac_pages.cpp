@@ -350,7 +350,7 @@ LatitudeEvents latitudeEvents(const Opening& o, double latitude, SkyTrack& sunTr
     out.latitude = latitude;
     AltitudeCurve sunCurve(sunTrack, latitude, 0.0);
     const double mid = o.days[1].midnight;
-    const IntervalEvents day = findEvents(sunCurve, mid, mid + 1.0, true);
+    const IntervalEvents day = findEvents(sunCurve, mid, mid + 1.0, true, false);
     // Morning: nautical, civil, sunrise; evening: sunset, civil, nautical.
     const double altitudes[2] = {kTwilightAltitudes[1], kTwilightAltitudes[0]};
     for (std::size_t k = 0; k < 2; ++k) {
@@ -374,7 +374,7 @@ LatitudeEvents latitudeEvents(const Opening& o, double latitude, SkyTrack& sunTr
         const double start = o.days[0].midnight + static_cast<double>(d);
         // The same search on the same track: the previous opening's fourth day is this one's
         // first, to the last bit.
-        days[d] = d == 0 && firstMoonDay != nullptr ? *firstMoonDay : findEvents(moonCurve, start, start + 1.0, false);
+        days[d] = d == 0 && firstMoonDay != nullptr ? *firstMoonDay : findEvents(moonCurve, start, start + 1.0, false, false);
     }
     if (fourthMoonDay != nullptr) *fourthMoonDay = days[3];
     std::optional<IntervalEvents> fifth;  // searched only when the fourth day lacks an event
@@ -390,7 +390,7 @@ LatitudeEvents latitudeEvents(const Opening& o, double latitude, SkyTrack& sunTr
                 } else if (d + 1 < days.size()) {
                     t = crossingTime(days[d + 1].horizon, rising, midnight);
                 } else {
-                    if (!fifth) fifth = findEvents(moonCurve, midnight + 1.0, midnight + 2.0, false);
+                    if (!fifth) fifth = findEvents(moonCurve, midnight + 1.0, midnight + 2.0, false, false);
                     t = crossingTime(fifth->horizon, rising, midnight);
                 }
             }
