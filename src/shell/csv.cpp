@@ -1,5 +1,6 @@
 #include "shell/csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,6 +55,36 @@ CsvTable& CsvTable::text(std::string_view value) {
 
 CsvTable& CsvTable::number(double value, int decimals) {
     if (!std::isfinite(value)) return empty();
+    // The common case written at once: the value times 10^decimals rounded to a whole
+    // number. Away from a half, that rounding of the computed product is the rounding of
+    // the exact decimal value (the product is within half a unit in its last place of
+    // it), and the text is the one the general conversion below gives.
+    static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= 0 && decimals <= 9) {
+        const double scaled = std::fabs(value) * kScale[decimals];
+        const double whole = std::floor(scaled);
+        if (scaled < 1e12 && std::fabs(scaled - whole - 0.5) > 1e-3) {
+            const auto n = static_cast<unsigned long long>(whole) + (scaled - whole > 0.5 ? 1u : 0u);
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, n);
+            std::string_view d(digits, static_cast<std::size_t>(written.ptr - digits));
+            // The digits with zeros before them to make at least one digit before the point.
+            const auto places = static_cast<std::size_t>(decimals);
+            char all[24];
+            const std::size_t count = std::max(d.size(), places + 1), zeros = count - d.size();
+            for (std::size_t k = 0; k < zeros; ++k) all[k] = '0';
+            for (std::size_t k = 0; k < d.size(); ++k) all[zeros + k] = d[k];
+            char text[48];
+            std::size_t length = 0;
+            if (value < 0.0 && n != 0) text[length++] = '-';  // no "-0.000": what rounds to zero is zero
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k == count - places && places > 0) text[length++] = '.';
+                text[length++] = all[k];
+            }
+            cell(std::string_view(text, length));
+            return *this;
+        }
+    }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc{}) return empty();

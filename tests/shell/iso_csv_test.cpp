@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "shell/csv.h"
 #include "shell/iso_date.h"
@@ -56,6 +60,36 @@ TEST(CsvTable, Rfc4180Records) {
               "\"ALP, CEN\",0.000,\"say \"\"hi\"\"\"\r\n"
               "VEGA,,\r\n"
               "x,100000000000000000000.0,-7\r\n");
+}
+
+// A number's cell is the correctly rounded fixed notation, as std::to_chars gives it (with
+// no "-0.00"), whatever the value: ties and near-ties, exact halves, tiny and large
+// values, every count of decimals.
+TEST(CsvTable, NumbersAreCorrectlyRounded) {
+    const auto expected = [](double value, int decimals) {
+        char buffer[400];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        std::string text(buffer, r.ptr);
+        if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+        return text;
+    };
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-8, 12), places(0, 9);
+    std::vector<std::pair<double, int>> cases = {{0.125, 2}, {0.375, 2}, {2.5, 0}, {-2.5, 0}, {0.0005, 3}, {-0.0005, 3},
+                                                 {1.005, 2}, {359.99995, 4}, {-0.00001, 3}, {0.0, 4}, {-0.0, 1},
+                                                 {999999.9999999, 6}, {1e11 + 0.5, 1}, {4503599627370495.5, 0}};
+    for (int n = 0; n < 200000; ++n) {
+        const int d = places(random);
+        double v = unit(random) * std::pow(10.0, exponent(random));
+        if (n % 4 == 0) v = (std::round(v * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d);  // at a half
+        cases.emplace_back(v, d);
+    }
+    for (const auto& [value, decimals] : cases) {
+        CsvTable csv({"v"});
+        csv.number(value, decimals).endRow();
+        ASSERT_EQ(csv.str(), "v\r\n" + expected(value, decimals) + "\r\n") << value << " to " << decimals;
+    }
 }
 
 }  // namespace
