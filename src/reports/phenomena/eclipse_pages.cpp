@@ -102,6 +102,14 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     page.lines.push_back("Greatest at " + latitudeCell(e.latitude) + " " + longitudeCell(e.longitude) +
                          ": the Sun at altitude " + format("%.0f", e.altitude) + degree + ", azimuth " +
                          format("%.0f", e.azimuth) + degree);
+    // The book's circumstances: the eclipse begins and ends (the penumbra on the Earth),
+    // and the central eclipse.
+    const double deltaT = e.tt - e.ut;
+    const auto utClock = [&](double tt) { return std::isnan(tt) ? std::string("-") : clockOf(tt - deltaT); };
+    page.lines.push_back("Eclipse begins " + utClock(e.partialBegins) + " UT, ends " + utClock(e.partialEnds) + " UT");
+    if (e.central)
+        page.lines.push_back("Central eclipse begins " + utClock(e.centralBegins) + " UT, ends " + utClock(e.centralEnds) +
+                             " UT");
     if (e.central && !std::isnan(e.pathWidthKm))
         page.lines.push_back("Path " + format("%.0f", e.pathWidthKm) + " km wide there; " +
                              (e.eclipse == EclipseType::Annular ? "annular" : "central") + " phase " +

@@ -771,8 +771,9 @@ private:
             p.longitude = ground.longitude;
             p.altitude = ground.altitude;
             p.azimuth = ground.azimuth;
+            globalContacts(sun, p);
             result_.list.push_back(p);
-            if (request_.paths && p.central) pathTable(sun, g.t);
+            if (request_.paths && p.central) pathTable(sun, p);
             if (request_.hasPlace) localSolar(sun, g.t);
         }
     }
@@ -857,15 +858,37 @@ private:
 
     // The path table: every five minutes of UT while the axis meets the Earth, and its
     // two ends (the central line at sunrise and at sunset).
-    void pathTable(const Source& sun, double greatest) {
-        namespace sh = astro::shadow;
-        const auto axis = [this, &sun](double t, double& v) { return axisOutline(sun, t, v); };
-        const events::ScanResult ends = events::scanQuantity(axis, around(greatest, 0.25, 0.01, 0.02), true, false);
-        double begin = NAN, end = NAN;
-        for (const events::Root& r : ends.roots) {
-            if (!r.rising && r.t < greatest) begin = r.t;
-            if (r.rising && r.t > greatest && std::isnan(end)) end = r.t;
+    // The interval around greatest eclipse in which a quantity is negative: its last
+    // root before (falling) and its first after (rising); NAN where there is none.
+    void bracket(const events::Quantity& q, double greatest, double& begin, double& end) {
+        begin = end = NAN;
+        const events::ScanResult r = events::scanQuantity(q, around(greatest, 0.3, 0.01, 0.02), true, false);
+        if (!r.ok) ok_ = false;
+        for (const events::Root& root : r.roots) {
+            if (!root.rising && root.t < greatest) begin = root.t;
+            if (root.rising && root.t > greatest && std::isnan(end)) end = root.t;
         }
+    }
+
+    // When the penumbra first and last touches the Earth, and when the axis does.
+    void globalContacts(const Source& sun, Phenomenon& p) {
+        const auto penumbra = [this, &sun](double t, double& v) {
+            astro::shadow::Elements e;
+            if (!elementsAt(sun, t, e)) return false;
+            double nx = 0.0, ny = 0.0;
+            v = astro::shadow::outlineDistance(e, e.x, e.y, nx, ny) - e.l1;
+            return true;
+        };
+        bracket(penumbra, p.tt, p.partialBegins, p.partialEnds);
+        if (p.central) {
+            const auto axis = [this, &sun](double t, double& v) { return axisOutline(sun, t, v); };
+            bracket(axis, p.tt, p.centralBegins, p.centralEnds);
+        }
+    }
+
+    void pathTable(const Source& sun, const Phenomenon& eclipse) {
+        namespace sh = astro::shadow;
+        const double greatest = eclipse.tt, begin = eclipse.centralBegins, end = eclipse.centralEnds;
         if (std::isnan(begin) || std::isnan(end)) return;
         std::vector<double> times{begin};
         constexpr double kStep = 5.0 / 1440.0;

@@ -76,6 +76,10 @@ struct Phenomenon {
     double latitude = NAN, longitude = NAN, azimuth = NAN;
     double pathWidthKm = NAN, durationS = NAN, obscuration = NAN;
     bool central = false;
+    // A solar eclipse: when the penumbra first and last touches the Earth (the partial
+    // eclipse begins and ends somewhere), and when the axis does (the central line's
+    // ends at sunrise and sunset); TT, NAN where there is none.
+    double partialBegins = NAN, partialEnds = NAN, centralBegins = NAN, centralEnds = NAN;
     // An occultation: the star's name (body2 is then kNoBody), and the latitudes between
     // which it is seen somewhere with the occulted body above the horizon.
     std::string star;
