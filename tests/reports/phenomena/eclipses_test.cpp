@@ -523,6 +523,16 @@ TEST_F(Eclipses, ThePathOf2024April8) {
     EXPECT_NEAR(e[0].longitude, -(104.0 + 8.0 / 60.0 + 17.0 / 3600.0), 0.01);
     EXPECT_NEAR(e[0].durationS, 268.1, 0.5);
     EXPECT_NEAR(e[0].pathWidthKm, 197.5, 1.5);
+    // The eclipse begins and ends on the Earth around its central part, and the path runs
+    // from the central line's beginning to its end.
+    EXPECT_LT(e[0].partialBegins, e[0].centralBegins);
+    EXPECT_LT(e[0].centralBegins, e[0].tt);
+    EXPECT_LT(e[0].tt, e[0].centralEnds);
+    EXPECT_LT(e[0].centralEnds, e[0].partialEnds);
+    EXPECT_GT(e[0].partialEnds - e[0].partialBegins, 4.0 / 24.0);
+    ASSERT_FALSE(r.paths.empty());
+    EXPECT_DOUBLE_EQ(r.paths.front().tt, e[0].centralBegins);
+    EXPECT_DOUBLE_EQ(r.paths.back().tt, e[0].centralEnds);
     int rows = 0;
     for (const PathPoint& p : r.paths) {
         if (std::isnan(p.northLatitude) || std::isnan(p.southLatitude)) continue;
