@@ -308,8 +308,17 @@ std::vector<std::vector<draw::Command>> typesetEclipsePages(const std::vector<Ec
             y += 12.0;
             sheet.text(kMargin, y, line, Face::Serif, 9.5);
         }
-        // A long path table is set in as small a pitch as the page needs.
-        for (const EclipseTable& table : page.tables) {
+        // The height the tables after a table and the notes take at the full pitch: a
+        // long path table gets what the page has left.
+        constexpr double kFullPitch = 11.0;
+        const auto heightFrom = [&](std::size_t first) {
+            double h = 8.0 + 11.0 * static_cast<double>(page.notes.size());
+            for (std::size_t t = first; t < page.tables.size(); ++t)
+                h += 22.0 + (page.tables[t].headings.empty() ? 0.0 : 20.0 + kFullPitch * static_cast<double>(page.tables[t].rows.size()));
+            return h;
+        };
+        for (std::size_t index = 0; index < page.tables.size(); ++index) {
+            const EclipseTable& table = page.tables[index];
             y += 22.0;
             sheet.text(kMargin, y, table.title, Face::SerifItalic, 10.0);
             if (table.headings.empty()) continue;
@@ -324,8 +333,8 @@ std::vector<std::vector<draw::Command>> typesetEclipsePages(const std::vector<Ec
             }
             y += 3.0;
             sheet.rule(left, y, left + span, y, 0.4);
-            const double room = height - kMargin - 60.0 - y;
-            const double pitch = std::clamp(room / std::max<std::size_t>(1, table.rows.size()), 6.5, 11.0);
+            const double room = height - kMargin - y - 6.0 - heightFrom(index + 1);
+            const double pitch = std::clamp(room / static_cast<double>(std::max<std::size_t>(1, table.rows.size())), 5.0, kFullPitch);
             const double size = std::min(kSize, pitch * 0.82);
             for (const auto& row : table.rows) {
                 y += pitch;
