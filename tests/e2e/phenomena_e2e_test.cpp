@@ -38,7 +38,7 @@ TEST(PhenomenaE2E, AYearAsTextCsvAndPages) {
                                                  "magnitude", "type", "gamma", "penumbral_magnitude", "umbral_magnitude",
                                                  "altitude_deg", "above_horizon", "azimuth_deg", "obscuration",
                                                  "latitude_deg", "longitude_deg", "path_width_km", "duration_s", "central",
-                                                 "latitude_south_deg", "latitude_north_deg"}));
+                                                 "latitude_south_deg", "latitude_north_deg", "sun_altitude_deg"}));
     EXPECT_EQ(rows.size(), 1u + 49u);
     for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_TRUE(std::regex_match(rows[k][0], std::regex("2027-..-..T..:..:..\\..")));
 

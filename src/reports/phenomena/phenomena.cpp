@@ -1215,6 +1215,8 @@ private:
             horizonOf(s, r.t, p.altitude, p.azimuth);
             // Above the horizon with refraction.
             p.aboveHorizon = p.altitude > -34.0 / 60.0;
+            double sunAzimuth = 0.0;
+            horizonOf(at(Body::Sun, r.t), r.t, p.sunAltitude, sunAzimuth);
         }
         dropUnseen(first);
     }

@@ -84,6 +84,9 @@ struct Phenomenon {
     // which it is seen somewhere with the occulted body above the horizon.
     std::string star;
     double southLatitude = NAN, northLatitude = NAN;
+    // An occultation at a place: the Sun's altitude then (geocentric, degrees), for
+    // whether it happens in daylight, twilight or the night.
+    double sunAltitude = NAN;
 };
 
 // One row of a central solar eclipse's path: where the shadow's axis and the limits of

@@ -132,6 +132,9 @@ std::string localText(const Phenomenon& p, const std::string& degree) {
         std::snprintf(text, sizeof text, "%.0f", p.azimuth);
         out += std::string(", azimuth ") + text + degree;
     }
+    // An occultation: the sky it happens in (the Sun's upper limb up, or the Sun less
+    // than 12 degrees down).
+    if (!std::isnan(p.sunAltitude)) out += p.sunAltitude > -50.0 / 60.0 ? "; in daylight" : p.sunAltitude > -12.0 ? "; in twilight" : "";
     return out;
 }
 
@@ -205,7 +208,7 @@ CsvTable csvOf(const PhenomenaResult& result) {
     CsvTable csv({"time_tt", "time_ut", "event", "body", "body2", "angle_deg", "distance_km", "magnitude", "type", "gamma",
                   "penumbral_magnitude", "umbral_magnitude", "altitude_deg", "above_horizon", "azimuth_deg", "obscuration",
                   "latitude_deg", "longitude_deg", "path_width_km", "duration_s", "central", "latitude_south_deg",
-                  "latitude_north_deg"});
+                  "latitude_north_deg", "sun_altitude_deg"});
     static const char* const kTypes[] = {"", "penumbral", "partial", "total", "annular", "hybrid"};
     for (const Phenomenon& p : result.list) {
         const bool solar = p.kind >= PhenomenonKind::SolarEclipse && p.kind <= PhenomenonKind::EclipseC4;
@@ -222,7 +225,7 @@ CsvTable csvOf(const PhenomenaResult& result) {
         csv.number(p.pathWidthKm, 1).number(p.durationS, 1);
         if (p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::Occultation) csv.text(p.central ? "yes" : "no");
         else csv.empty();
-        csv.number(p.southLatitude, 2).number(p.northLatitude, 2);
+        csv.number(p.southLatitude, 2).number(p.northLatitude, 2).number(p.sunAltitude, 2);
         csv.endRow();
     }
     return csv;

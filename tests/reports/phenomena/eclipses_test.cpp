@@ -442,6 +442,9 @@ TEST_F(Eclipses, AnOccultationAsPublished) {
         EXPECT_NEAR(in[0].altitude, c.altitudeIn, 0.1);
         EXPECT_NEAR(out[0].altitude, c.altitudeOut, 0.1);
         EXPECT_TRUE(in[0].aboveHorizon && out[0].aboveHorizon);
+        // Before dawn: the Sun well down at Sendai, in twilight at Sapporo's emersion.
+        EXPECT_LT(in[0].sunAltitude, -12.0);
+        EXPECT_LT(out[0].sunAltitude, -0.9);
         // The waning Moon covers the star with its bright limb, to the south-east of its
         // centre, and uncovers it on its dark limb to the south-west.
         EXPECT_GT(in[0].angle, 90.0);
