@@ -1,0 +1,257 @@
+#pragma once
+
+// The searches of the phenomena share one state: the places they ask for (each made
+// once), the request, the interval the editions allow, and the list they add to. Not
+// for other reports: the phenomena's own searches (phenomena.cpp, shadow_search.cpp).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "astrometry/angles.h"
+#include "astrometry/constants.h"
+#include "astrometry/edition_library.h"
+#include "astrometry/place_pipeline.h"
+#include "astrometry/precession_nutation.h"
+#include "astrometry/sidereal_time.h"
+#include "data/builtin_stars.h"
+#include "data/constants.h"
+#include "navigation/event_search.h"
+#include "physical/physical_ephemeris.h"
+#include "reports/phenomena/phenomena.h"
+
+namespace sx::phenomena_search {
+
+using astro::Body;
+using astro::kRadiansPerDegree;
+
+inline constexpr double kKmPerAu = 149597870.0;
+
+// An apparent geocentric place of date: equatorial and ecliptic (true equinox and
+// obliquity of date), and the geometric distance.
+struct SkyPlace {
+    double ra = 0.0, dec = 0.0;  // degrees
+    double lon = 0.0, lat = 0.0;  // degrees, ecliptic of date
+    double distance = 0.0;        // AU
+};
+
+// The places the searches ask for, each made once: the scans of one quantity and another
+// sample the same instants (the phases and the seasons share the Sun's).
+class PhenomenaSky {
+public:
+    PhenomenaSky(astro::AstrometryCaches& caches, astro::RecordedMessages& messages)
+        : caches_(caches), messages_(messages), computer_(astro::AccuracyLevel::Full, caches, messages) {}
+
+    bool place(Body body, double tt, SkyPlace& out) { return placeOf(static_cast<int>(body), tt, out, nullptr); }
+    // A star of the built-in catalogue (its apparent place; no distance).
+    bool starPlace(int index, double tt, SkyPlace& out) {
+        return placeOf(-1 - index, tt, out, &data::kBuiltinStars[static_cast<std::size_t>(index)]);
+    }
+
+private:
+    bool placeOf(int object, double tt, SkyPlace& out, const data::BuiltinStar* star) {
+        const auto key = std::make_pair(object, tt);
+        if (const auto found = known_.find(key); found != known_.end()) {
+            out = found->second;
+            return true;
+        }
+        astro::useEditionFor(caches_, tt);
+        astro::StarData data;
+        if (star != nullptr) {
+            data.rightAscension = star->rightAscension;
+            data.declination = star->declination;
+            data.properMotionRA = star->properMotionRA;
+            data.properMotionDec = star->properMotionDec;
+            data.parallax = star->parallax;
+            data.radialVelocity = star->radialVelocity;
+            data.magnitude = star->magnitude;
+        }
+        const astro::Place p = computer_.placeOfObject(tt, astro::kApparentPlace,
+                                                       static_cast<std::int16_t>(star ? -1 : object), data);
+        if (p.status != 0) return false;
+        out.ra = p.ra * 15.0;
+        out.dec = p.dec;
+        out.distance = p.distance;
+        const double eps = obliquity(tt) * kRadiansPerDegree;
+        const double a = out.ra * kRadiansPerDegree, d = out.dec * kRadiansPerDegree;
+        out.lon = astro::wrap360(std::atan2(std::sin(a) * std::cos(eps) + std::tan(d) * std::sin(eps), std::cos(a)) /
+                                 kRadiansPerDegree);
+        out.lat = std::asin(std::sin(d) * std::cos(eps) - std::cos(d) * std::sin(eps) * std::sin(a)) / kRadiansPerDegree;
+        if (known_.size() > 400000) known_.clear();
+        known_.emplace(key, out);
+        return true;
+    }
+
+public:
+
+    bool magnitude(Body body, double tt, double& out) {
+        astro::useEditionFor(caches_, tt);
+        const std::size_t before = messages_.texts.size();
+        const physical::PhysicalEphemeris e =
+            physical::computePhysicalEphemeris(tt, body, astro::AccuracyLevel::Full, caches_, messages_);
+        if (e.status != 0 || messages_.texts.size() != before) return false;
+        out = e.magnitude;
+        return true;
+    }
+
+    // The instant in UT: TT less the delta T of the instant's edition, or the one asked
+    // for.
+    double utOf(double tt) { return tt - deltaT(tt) / data::kSecondsPerDay; }
+    double ttOf(double ut) { return ut + deltaT(ut) / data::kSecondsPerDay; }
+    void setDeltaT(double seconds) { deltaT_ = seconds; }
+
+private:
+    double deltaT(double jd) {
+        if (!std::isnan(deltaT_)) return deltaT_;
+        astro::useEditionFor(caches_, jd);
+        return caches_.edition->deltaT;
+    }
+
+    // The true obliquity of the ecliptic of date (IAU 1980 mean obliquity and nutation):
+    // the place just made left it with its nutation matrix (of the instant in TDB, which
+    // differs from TT by under 2 ms).
+    double obliquity(double tt) {
+        const astro::NutationCache& n = caches_.rotations.nutation;
+        if (n.fullSeries && std::fabs(n.date - tt) < 1e-6) return n.trueObliquity / kRadiansPerDegree;
+        if (tt != obliquityAt_) {
+            const double t = (tt - astro::kJ2000) / astro::kDaysPerCentury;
+            obliquity_ = (astro::meanObliquity(t) + astro::nutationComponents(t, astro::AccuracyLevel::Full).deps) / 3600.0;
+            obliquityAt_ = tt;
+        }
+        return obliquity_;
+    }
+
+    astro::AstrometryCaches& caches_;
+    astro::RecordedMessages& messages_;
+    astro::PlaceComputer computer_;
+    std::map<std::pair<int, double>, SkyPlace> known_;
+    double obliquityAt_ = NAN, obliquity_ = 0.0;
+    double deltaT_ = NAN;
+};
+
+// The Moon's equatorial horizontal parallax and its semidiameter (k sin HP), degrees, at
+// its distance in AU.
+struct MoonDisc {
+    double parallax = 0.0, semidiameter = 0.0;
+};
+inline MoonDisc moonDisc(double distanceAu) {
+    MoonDisc d;
+    d.parallax = std::asin(lunar_eclipse::kEarthRadiusKm / (distanceAu * kKmPerAu)) / kRadiansPerDegree;
+    d.semidiameter = std::asin(lunar_eclipse::kMoonRadiusRatio * std::sin(d.parallax * kRadiansPerDegree)) / kRadiansPerDegree;
+    return d;
+}
+
+// The angle between two places, degrees.
+inline double separation(const SkyPlace& a, const SkyPlace& b) {
+    const double d1 = a.dec * kRadiansPerDegree, d2 = b.dec * kRadiansPerDegree;
+    const double c = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos((a.ra - b.ra) * kRadiansPerDegree);
+    return std::acos(std::clamp(c, -1.0, 1.0)) / kRadiansPerDegree;
+}
+
+inline constexpr std::array<Body, 7> kPlanetBodies = {Body::Mercury, Body::Venus,  Body::Mars,   Body::Jupiter,
+                                          Body::Saturn,  Body::Uranus, Body::Neptune};
+// The planets of the conjunctions in right ascension: those seen with the eye.
+inline constexpr std::array<Body, 5> kBrightPlanets = {Body::Mercury, Body::Venus, Body::Mars, Body::Jupiter, Body::Saturn};
+
+class SearchContext {
+public:
+    SearchContext(const PhenomenaRequest& request, astro::AstrometryCaches& caches, astro::RecordedMessages& messages)
+        : sky_(caches, messages), request_(request) {
+        if (!std::isnan(request.deltaT)) sky_.setDeltaT(request.deltaT);
+        scan_.start = sky_.ttOf(request.startUt);
+        scan_.end = sky_.ttOf(request.endUt);
+        // Samples stay within the series the editions hold.
+        if (caches.library != nullptr) {
+            scan_.first = astro::spanOfYear(astro::kFirstEditionYear).firstDate;
+            scan_.last = astro::spanOfYear(astro::kLastEditionYear).lastDate;
+        } else {
+            scan_.first = caches.edition->span.firstDate;
+            scan_.last = caches.edition->span.lastDate;
+        }
+        // A place of an instant reaches back by its light time (Neptune's, four hours):
+        // the first and last half days of the series give none.
+        constexpr double kMargin = 0.5;
+        scan_.first += kMargin;
+        scan_.last -= kMargin;
+    }
+
+    // A quantity of one body's place.
+    events::Quantity of(Body body, double (*value)(const SkyPlace&)) {
+        return [this, body, value](double t, double& v) {
+            SkyPlace p;
+            if (!sky_.place(body, t, p)) return false;
+            v = value(p);
+            return true;
+        };
+    }
+    // A quantity of two bodies' places.
+    events::Quantity of(Body a, Body b, std::function<double(const SkyPlace&, const SkyPlace&)> value) {
+        return [this, a, b, value](double t, double& v) {
+            SkyPlace p, q;
+            if (!sky_.place(a, t, p) || !sky_.place(b, t, q)) return false;
+            v = value(p, q);
+            return true;
+        };
+    }
+
+    // The scan of the instants within `half` days of `t` (within the interval the editions
+    // give), on `step`, sampled `margin` days beyond.
+    events::Scan around(double t, double half, double step, double margin) const {
+        events::Scan s = scan_;
+        s.start = std::max(scan_.first, t - half);
+        s.end = std::min(scan_.last, t + half);
+        s.first = s.start - margin;
+        s.last = s.end + margin;
+        s.step = step;
+        return s;
+    }
+
+    events::ScanResult scan(const events::Quantity& q, double step, bool angle, bool roots, bool extremes) {
+        events::Scan s = scan_;
+        s.step = step;
+        s.angle = angle;
+        events::ScanResult r = events::scanQuantity(q, s, roots, extremes);
+        if (!r.ok) ok_ = false;
+        return r;
+    }
+
+    Phenomenon& add(double tt, PhenomenonKind kind, Body body, int body2 = kNoBody) {
+        Phenomenon p;
+        p.tt = tt;
+        p.kind = kind;
+        p.body = body;
+        p.body2 = body2;
+        result_.list.push_back(p);
+        return result_.list.back();
+    }
+
+    SkyPlace at(Body body, double tt) {
+        SkyPlace p;
+        if (!sky_.place(body, tt, p)) ok_ = false;
+        return p;
+    }
+
+    // The altitude and azimuth (degrees) of a place of date at a site at a TT instant.
+    void horizonOf(const SkyPlace& p, double t, double& altitude, double& azimuth) {
+        const double gast = astro::greenwichSiderealTime(sky_.utOf(t), 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        const double h = (gast * 15.0 + request_.longitude - p.ra) * kRadiansPerDegree;
+        const double phi = request_.latitude * kRadiansPerDegree, dec = p.dec * kRadiansPerDegree;
+        altitude = std::asin(std::clamp(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h), -1.0, 1.0)) /
+                   kRadiansPerDegree;
+        azimuth = astro::wrap360(std::atan2(-std::cos(dec) * std::sin(h),
+                                            std::sin(dec) * std::cos(phi) - std::cos(dec) * std::sin(phi) * std::cos(h)) /
+                                 kRadiansPerDegree);
+    }
+
+    PhenomenaSky sky_;
+    PhenomenaRequest request_;
+    events::Scan scan_;
+    PhenomenaResult result_;
+    bool ok_ = true;
+};
+
+
+}  // namespace sx::phenomena_search
