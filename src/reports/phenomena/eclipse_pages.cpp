@@ -277,6 +277,7 @@ void printEclipsePages(const std::vector<EclipsePage>& pages, ReportLines& out) 
             std::string heading;
             for (std::size_t c = 0; c < table.headings.size(); ++c)
                 heading += (c ? " " : "") + padded(table.headings[c], table.widths[c], rightAligned(c));
+            while (!heading.empty() && heading.back() == ' ') heading.pop_back();
             out.report(Line().x(1).a(heading));
             for (const auto& row : table.rows) {
                 std::string text;
