@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "astrometry/constants.h"
 
 namespace sx::astro::shadow {
 
 namespace {
 
 constexpr double kPolarRadius = 1.0 - kFlattening;  // b, in equatorial radii
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 }  // namespace
 
 Vector3 vectorOf(double raDegrees, double decDegrees, double distance) {
-    const double a = raDegrees * kDegree, d = decDegrees * kDegree;
+    const double a = raDegrees * kRadiansPerDegree, d = decDegrees * kRadiansPerDegree;
     return Vector3{distance * std::cos(d) * std::cos(a), distance * std::cos(d) * std::sin(a), distance * std::sin(d)};
 }
 
@@ -43,12 +43,12 @@ Elements elementsOf(const Vector3& source, double sourceRadius, const Vector3& m
 }
 
 Vector3 siteVector(const Site& site, double gastRadians) {
-    const double phi = site.latitude * kDegree;
+    const double phi = site.latitude * kRadiansPerDegree;
     const double c = 1.0 / std::sqrt(std::cos(phi) * std::cos(phi) + kPolarRadius * kPolarRadius * std::sin(phi) * std::sin(phi));
     const double s = kPolarRadius * kPolarRadius * c;
     const double h = site.height / 1000.0 / kEarthRadiusKm;
     const double rhoCos = (c + h) * std::cos(phi), rhoSin = (s + h) * std::sin(phi);
-    const double theta = gastRadians + site.longitude * kDegree;
+    const double theta = gastRadians + site.longitude * kRadiansPerDegree;
     return Vector3{rhoCos * std::cos(theta), rhoCos * std::sin(theta), rhoSin};
 }
 
@@ -66,7 +66,7 @@ Local localOf(const Elements& e, const Vector3& site) {
 }
 
 double Local::positionAngle() const {
-    const double p = std::atan2(u, v) / kDegree;
+    const double p = std::atan2(u, v) / kRadiansPerDegree;
     return p < 0.0 ? p + 360.0 : p;
 }
 
@@ -84,7 +84,7 @@ double Local::obscuration() const {
     const double a = std::acos(std::clamp((m * m + s * s - r * r) / (2.0 * m * s), -1.0, 1.0));
     const double b = std::acos(std::clamp((m * m + r * r - s * s) / (2.0 * m * r), -1.0, 1.0));
     const double area = s * s * (a - std::sin(2.0 * a) / 2.0) + r * r * (b - std::sin(2.0 * b) / 2.0);
-    return area / (std::numbers::pi * s * s);
+    return area / (kPi * s * s);
 }
 
 bool groundOf(const Elements& e, double xi, double eta, Ground& out, bool grazing) {
@@ -105,15 +105,15 @@ bool groundOf(const Elements& e, double xi, double eta, Ground& out, bool grazin
     const double rxy = std::hypot(q.x, q.y);
     const double phi = std::atan2(q.z, kPolarRadius * kPolarRadius * rxy);
     const double theta = std::atan2(q.y, q.x);
-    out.latitude = phi / kDegree;
-    double lon = std::remainder(theta - e.gast, 2.0 * std::numbers::pi) / kDegree;
+    out.latitude = phi / kRadiansPerDegree;
+    double lon = std::remainder(theta - e.gast, kTwoPi) / kRadiansPerDegree;
     if (lon <= -180.0) lon += 360.0;
     out.longitude = lon;
     const Vector3 normal{std::cos(phi) * std::cos(theta), std::cos(phi) * std::sin(theta), std::sin(phi)};
-    out.altitude = std::asin(std::clamp(dot(normal, e.k), -1.0, 1.0)) / kDegree;
+    out.altitude = std::asin(std::clamp(dot(normal, e.k), -1.0, 1.0)) / kRadiansPerDegree;
     const Vector3 east{-std::sin(theta), std::cos(theta), 0.0};
     const Vector3 north{-std::sin(phi) * std::cos(theta), -std::sin(phi) * std::sin(theta), std::cos(phi)};
-    double az = std::atan2(dot(e.k, east), dot(e.k, north)) / kDegree;
+    double az = std::atan2(dot(e.k, east), dot(e.k, north)) / kRadiansPerDegree;
     if (az < 0.0) az += 360.0;
     out.azimuth = az;
     return true;
@@ -128,7 +128,7 @@ double outlineDistance(const Elements& e, double x, double y, double& nearestX, 
     // method on the derivative of the squared distance.
     double best = 0.0, bestD2 = INFINITY;
     for (int n = 0; n < 72; ++n) {
-        const double t = n * std::numbers::pi / 36.0;
+        const double t = n * kPi / 36.0;
         const double d2 = std::pow(std::cos(t) - x, 2) + std::pow(rho * std::sin(t) - y, 2);
         if (d2 < bestD2) {
             bestD2 = d2;
@@ -153,7 +153,7 @@ double outlineDistance(const Elements& e, double x, double y, double& nearestX, 
 
 void siteVelocity(const Elements& e, const Vector3& site, double& dXi, double& dEta) {
     // The Earth turns once on the stars in 1/1.00273781191135 of a day of UT.
-    constexpr double kTurnsPerDay = 2.0 * std::numbers::pi * 1.00273781191135;
+    constexpr double kTurnsPerDay = kTwoPi * 1.00273781191135;
     const Vector3 v{-kTurnsPerDay * site.y, kTurnsPerDay * site.x, 0.0};
     dXi = dot(v, e.i);
     dEta = dot(v, e.j);

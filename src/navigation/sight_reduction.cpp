@@ -43,7 +43,7 @@ void shiftToCentreOfLight(double tdt, astro::Body body, double sunRa, double sun
     if (physical::phaseAngleAndDiameter(tdt, body, astro::AccuracyLevel::Reduced, caches, messages, phaseAngle, diameter) != 0)
         return;
     const double sd = diameter / 2.0;  // arcseconds
-    const double shift = 4.0 / (3.0 * M_PI) * sd * (1.0 - std::cos(phaseAngle * kRadiansPerDegree)) / 3600.0;
+    const double shift = 4.0 / (3.0 * astro::kPi) * sd * (1.0 - std::cos(phaseAngle * kRadiansPerDegree)) / 3600.0;
     const double a1 = ra * kRadiansPerDegree, d1 = dec * kRadiansPerDegree;
     const double a2 = sunRa * kRadiansPerDegree, d2 = sunDec * kRadiansPerDegree;
     // The position angle of the Sun seen from the planet.

@@ -150,6 +150,8 @@ std::string julianToIso(double jd, int decimals, std::optional<int> offsetMinute
     return out;
 }
 
+std::string julianToClock(double jd) { return julianToIso(jd, 0).substr(11, 8); }
+
 std::string julianToIsoDate(double jd) {
     if (!std::isfinite(jd) || std::fabs(jd) > 1e9) return {};
     std::string out;

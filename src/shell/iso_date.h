@@ -21,4 +21,7 @@ std::string julianToIso(double jd, int decimals = 0, std::optional<int> offsetMi
 // julianToIsoDate — the calendar date "YYYY-MM-DD" of a Julian Date.
 std::string julianToIsoDate(double jd);
 
+// julianToClock — the time of day "HH:MM:SS" of a Julian Date, rounded to the second.
+std::string julianToClock(double jd);
+
 }  // namespace sx

@@ -27,8 +27,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// "18:17:20" of a UT or TT instant, to the second.
-std::string clockOf(double jd) { return julianToIso(jd, 0).substr(11, 8); }
 
 // The zone's clock and offset: "14:17:20-04:00".
 std::string zoneClock(const TimeZone& zone, double ut) {
@@ -46,13 +44,7 @@ std::string longitudeCell(double degrees) {
     return format("%06.2f", std::fabs(degrees)) + (degrees < 0.0 ? "W" : "E");
 }
 
-std::string durationCell(double seconds) {
-    if (std::isnan(seconds)) return "-";
-    const long long s = std::llround(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lldm%02llds", s / 60, s % 60);
-    return text;
-}
+std::string durationCell(double seconds) { return std::isnan(seconds) ? "-" : durationText(seconds); }
 
 std::string hoursMinutes(double days) {
     const long long minutes = std::llround(days * 1440.0);
@@ -88,13 +80,20 @@ std::vector<const Phenomenon*> near(const PhenomenaResult& result, double tt, Ph
     return out;
 }
 
-EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const PhenomenaRequest& request,
-                      const std::optional<TimeZone>& zone, const DeltaTWords& words, const std::string& degree) {
+// An eclipse's page begun: its title, and greatest eclipse in both time scales with the
+// difference between them.
+EclipsePage pageOpening(const Phenomenon& e, const char* body, const DeltaTWords& words) {
     EclipsePage page;
-    page.title = upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE SUN   " + dateTitle(e.ut);
+    page.title = upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE " + body + "   " + dateTitle(e.ut);
     page.lines.push_back("Greatest eclipse " + julianToIso(e.tt, 1).substr(11) + " TT, " + julianToIso(e.ut, 1).substr(11) +
                          " UT");
     page.lines.push_back(deltaTText(e, words));
+    return page;
+}
+
+EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const PhenomenaRequest& request,
+                      const std::optional<TimeZone>& zone, const DeltaTWords& words, const std::string& degree) {
+    EclipsePage page = pageOpening(e, "SUN", words);
     page.lines.push_back("Gamma " + format("%+.4f", e.gamma) + ", magnitude " + format("%.4f", e.magnitude) + "; " +
                          (e.central ? "central: the shadow's axis meets the Earth"
                                     : e.eclipse == EclipseType::Partial ? "the umbra misses the Earth"
@@ -105,7 +104,7 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     // The book's circumstances: the eclipse begins and ends (the penumbra on the Earth),
     // and the central eclipse.
     const double deltaT = e.tt - e.ut;
-    const auto utClock = [&](double tt) { return std::isnan(tt) ? std::string("-") : clockOf(tt - deltaT); };
+    const auto utClock = [&](double tt) { return std::isnan(tt) ? std::string("-") : julianToClock(tt - deltaT); };
     page.lines.push_back("Eclipse begins " + utClock(e.partialBegins) + " UT, ends " + utClock(e.partialEnds) + " UT");
     if (e.central)
         page.lines.push_back("Central eclipse begins " + utClock(e.centralBegins) + " UT, ends " + utClock(e.centralEnds) +
@@ -121,7 +120,7 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     path.widths = {8, 7, 8, 7, 8, 7, 8, 4, 5, 6};
     for (const PathPoint& row : result.paths) {
         if (row.eclipseTt != e.tt) continue;
-        path.rows.push_back({clockOf(row.ut), latitudeCell(row.northLatitude), longitudeCell(row.northLongitude),
+        path.rows.push_back({julianToClock(row.ut), latitudeCell(row.northLatitude), longitudeCell(row.northLongitude),
                              latitudeCell(row.centralLatitude), longitudeCell(row.centralLongitude),
                              latitudeCell(row.southLatitude), longitudeCell(row.southLongitude),
                              format("%.0f", row.sunAltitude), std::isnan(row.widthKm) ? "-" : format("%.0f", row.widthKm),
@@ -152,7 +151,7 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                     case PhenomenonKind::EclipseC3: name = std::string("C3 ") + (p->eclipse == EclipseType::Annular ? "annular" : "total") + " ends"; break;
                     default: name = "C4 partial phase ends"; break;
                 }
-                std::vector<std::string> row{name, clockOf(p->ut)};
+                std::vector<std::string> row{name, julianToClock(p->ut)};
                 if (zone) row.push_back(zoneClock(*zone, p->ut));
                 row.push_back(format("%.1f", p->altitude));
                 row.push_back(format("%.0f", p->azimuth));
@@ -162,7 +161,7 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                 if (p->kind == PhenomenonKind::EclipseMax) {
                     std::string seen = "Seen there: " + std::string(eclipseTypeWord(p->eclipse)) + ", magnitude " +
                                        format("%.4f", p->magnitude) + ", obscuration " + format("%.4f", p->obscuration);
-                    if (!std::isnan(p->durationS)) seen += ", lasting " + durationCell(p->durationS);
+                    if (!std::isnan(p->durationS)) seen += ", lasting " + durationText(p->durationS);
                     page.notes.push_back(seen);
                 }
             }
@@ -181,11 +180,7 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
 
 EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const PhenomenaRequest& request,
                       const std::optional<TimeZone>& zone, const DeltaTWords& words, const std::string& degree) {
-    EclipsePage page;
-    page.title = upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE MOON   " + dateTitle(e.ut);
-    page.lines.push_back("Greatest eclipse " + julianToIso(e.tt, 1).substr(11) + " TT, " + julianToIso(e.ut, 1).substr(11) +
-                         " UT");
-    page.lines.push_back(deltaTText(e, words));
+    EclipsePage page = pageOpening(e, "MOON", words);
     page.lines.push_back("Gamma " + format("%+.4f", e.gamma) + ", penumbral magnitude " + format("%.4f", e.penumbralMagnitude) +
                          ", umbral magnitude " + format("%.4f", e.umbralMagnitude));
     const std::vector<const Phenomenon*> contacts = near(result, e.tt, PhenomenonKind::EclipseP1, PhenomenonKind::EclipseP4);
@@ -222,7 +217,7 @@ EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                                              "U2 totality begins", "U3 totality ends", "U4 leaves the umbra",
                                              "P4 leaves the penumbra"};
         const int index = static_cast<int>(p->kind) - static_cast<int>(PhenomenonKind::LunarEclipse);
-        std::vector<std::string> row{kNames[index], clockOf(p->ut), clockOf(p->tt)};
+        std::vector<std::string> row{kNames[index], julianToClock(p->ut), julianToClock(p->tt)};
         if (zone) row.push_back(zoneClock(*zone, p->ut));
         if (request.hasPlace) {
             row.push_back(format("%.1f", p->altitude));

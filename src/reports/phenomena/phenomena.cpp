@@ -203,8 +203,8 @@ private:
         out.north = m.dec > axis.dec;
         const MoonDisc disc = moonDisc(m.distance);
         const double pm = disc.parallax;
-        const double ss = std::asin(le::kSunRadiusKm / (s.distance * kKmPerAu)) / kRadiansPerDegree;
-        const double ps = std::asin(le::kEarthRadiusKm / (s.distance * kKmPerAu)) / kRadiansPerDegree;
+        const double ss = std::asin(astro::shadow::kSunRadiusKm / (s.distance * kKmPerAu)) / kRadiansPerDegree;
+        const double ps = std::asin(astro::shadow::kEarthRadiusKm / (s.distance * kKmPerAu)) / kRadiansPerDegree;
         out.parallax = pm;
         out.moon = disc.semidiameter;
         out.penumbra = le::kEnlargement * (le::kMeanRadius * pm + ss + ps);
@@ -304,7 +304,7 @@ private:
                 ok_ = false;
                 return false;
             }
-            sun = std::asin(lunar_eclipse::kSunRadiusKm / (s.distance * kKmPerAu)) / kRadiansPerDegree;
+            sun = std::asin(astro::shadow::kSunRadiusKm / (s.distance * kKmPerAu)) / kRadiansPerDegree;
             planet = planetAt1Au / p.distance / 3600.0;
             angle = separation(p, s);
             return true;
@@ -444,6 +444,11 @@ std::string occultedName(const Phenomenon& p) {
     return s;
 }
 
+std::string durationText(double seconds) {
+    const long long s = std::llround(seconds);
+    return std::to_string(s / 60) + "m" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60) + "s";
+}
+
 const char* bodyWord(int body) {
     static const char* const kWords[] = {"sun",    "mercury", "venus",   "earth", "mars", "jupiter",
                                          "saturn", "uranus",  "neptune", "pluto", "moon"};
@@ -468,12 +473,6 @@ std::string fixed(double value, int decimals) {
 std::string wholeLatitude(double degrees) {
     const long long d = std::llround(degrees);
     return d == 0 ? "0" : std::to_string(d < 0 ? -d : d) + (d < 0 ? " S" : " N");
-}
-
-// 160.4 s -> "2m40s"
-std::string durationText(double seconds) {
-    const long long s = std::llround(seconds);
-    return std::to_string(s / 60) + "m" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60) + "s";
 }
 
 // 356957 -> "356 957": thousands apart, as the almanacs print distances.

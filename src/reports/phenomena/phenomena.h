@@ -102,10 +102,6 @@ struct PathPoint {
     double sunAltitude = NAN, widthKm = NAN, durationS = NAN;
 };
 
-// The bright stars in the Moon's path whose occultations are sought: the names the
-// output gives them, in the built-in catalogue's order of the names.
-inline constexpr const char* kOccultedStars[] = {"Aldebaran", "Regulus", "Spica", "Antares", "Pollux", "Alcyone"};
-
 // The enlargement of the Earth's shadow for the atmosphere: the radii of the penumbra and
 // the umbra at the Moon's distance, by Chauvenet's rule of 1/50 as the Astronomical
 // Almanac takes it (Espenak, "Enlargement of Earth's Shadows"):
@@ -115,9 +111,8 @@ inline constexpr const char* kOccultedStars[] = {"Aldebaran", "Regulus", "Spica"
 namespace lunar_eclipse {
 inline constexpr double kEnlargement = 1.02;
 inline constexpr double kMeanRadius = 0.998340;
-inline constexpr double kEarthRadiusKm = 6378.14;   // equatorial (IAU 1976)
-inline constexpr double kSunRadiusKm = 696000.0;
-inline constexpr double kMoonRadiusRatio = 0.2725076;  // the Moon's radius in Earth radii (IAU 1982)
+// The Earth's and the Sun's radii and the Moon's in Earth radii (IAU 1982) are those of
+// the shadow geometry: astro::shadow::kEarthRadiusKm, kSunRadiusKm, kMoonMeanK.
 }  // namespace lunar_eclipse
 
 struct PhenomenaRequest {
@@ -155,6 +150,8 @@ const char* phenomenonName(PhenomenonKind kind);
 const char* eclipseTypeWord(EclipseType type);
 // The body a Moon occults: the star's name, or the planet's ("Aldebaran", "Venus").
 std::string occultedName(const Phenomenon& p);
+// A duration to the second: 160.4 s -> "2m40s".
+std::string durationText(double seconds);
 // A body in the CSV: "moon", "venus".
 const char* bodyWord(int body);
 // The phenomenon in words: "Mercury at greatest elongation east (18.9 degrees)". `degree`

@@ -81,8 +81,6 @@ PhenomenaRequest requestOf(BatchRun& run) {
     return request;
 }
 
-// hh:mm:ss of a UT instant, rounded to the second (the date may carry).
-std::string clock(double jd) { return julianToIso(jd, 0).substr(11, 8); }
 
 std::string zoneText(const TimeZone& zone, double ut) {
     const std::string iso = zone.isoTime(ut);  // "2027-03-21T01:46:00+01:00"
@@ -179,7 +177,7 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
             out.reportEmpty();
             out.report(Line().x(1).a(std::string(kMonthNames[month - 1]) + " " + std::to_string(year)));
         }
-        std::string prefix = std::string(c.day < 10 ? "  " : " ") + std::to_string(c.day) + "  " + clock(p.ut) + " UT";
+        std::string prefix = std::string(c.day < 10 ? "  " : " ") + std::to_string(c.day) + "  " + julianToClock(p.ut) + " UT";
         if (zone) prefix += "  " + zoneText(*zone, p.ut);
         prefix += "  ";
         std::string text = phenomenonText(p, "\xf8");  // the degree sign of the screen's code page

@@ -16,8 +16,8 @@
 #include "astrometry/edition_library.h"
 #include "astrometry/place_pipeline.h"
 #include "astrometry/precession_nutation.h"
+#include "astrometry/shadow_geometry.h"
 #include "astrometry/sidereal_time.h"
-#include "data/builtin_stars.h"
 #include "data/constants.h"
 #include "navigation/event_search.h"
 #include "physical/physical_ephemeris.h"
@@ -28,7 +28,7 @@ namespace sx::phenomena_search {
 using astro::Body;
 using astro::kRadiansPerDegree;
 
-inline constexpr double kKmPerAu = 149597870.0;
+using data::kKmPerAu;
 
 // An apparent geocentric place of date: equatorial and ecliptic (true equinox and
 // obliquity of date), and the geometric distance.
@@ -46,46 +46,9 @@ public:
         : caches_(caches), messages_(messages), computer_(astro::AccuracyLevel::Full, caches, messages) {}
 
     bool place(Body body, double tt, SkyPlace& out) { return placeOf(static_cast<int>(body), tt, out, nullptr); }
-    // A star of the built-in catalogue (its apparent place; no distance).
-    bool starPlace(int index, double tt, SkyPlace& out) {
-        return placeOf(-1 - index, tt, out, &data::kBuiltinStars[static_cast<std::size_t>(index)]);
-    }
-
-private:
-    bool placeOf(int object, double tt, SkyPlace& out, const data::BuiltinStar* star) {
-        const auto key = std::make_pair(object, tt);
-        if (const auto found = known_.find(key); found != known_.end()) {
-            out = found->second;
-            return true;
-        }
-        astro::useEditionFor(caches_, tt);
-        astro::StarData data;
-        if (star != nullptr) {
-            data.rightAscension = star->rightAscension;
-            data.declination = star->declination;
-            data.properMotionRA = star->properMotionRA;
-            data.properMotionDec = star->properMotionDec;
-            data.parallax = star->parallax;
-            data.radialVelocity = star->radialVelocity;
-            data.magnitude = star->magnitude;
-        }
-        const astro::Place p = computer_.placeOfObject(tt, astro::kApparentPlace,
-                                                       static_cast<std::int16_t>(star ? -1 : object), data);
-        if (p.status != 0) return false;
-        out.ra = p.ra * 15.0;
-        out.dec = p.dec;
-        out.distance = p.distance;
-        const double eps = obliquity(tt) * kRadiansPerDegree;
-        const double a = out.ra * kRadiansPerDegree, d = out.dec * kRadiansPerDegree;
-        out.lon = astro::wrap360(std::atan2(std::sin(a) * std::cos(eps) + std::tan(d) * std::sin(eps), std::cos(a)) /
-                                 kRadiansPerDegree);
-        out.lat = std::asin(std::sin(d) * std::cos(eps) - std::cos(d) * std::sin(eps) * std::sin(a)) / kRadiansPerDegree;
-        if (known_.size() > 400000) known_.clear();
-        known_.emplace(key, out);
-        return true;
-    }
-
-public:
+    // A star (its apparent place; no distance), kept under its slot of the built-in
+    // catalogue.
+    bool starPlace(int slot, const astro::StarData& star, double tt, SkyPlace& out) { return placeOf(-slot, tt, out, &star); }
 
     bool magnitude(Body body, double tt, double& out) {
         astro::useEditionFor(caches_, tt);
@@ -104,6 +67,29 @@ public:
     void setDeltaT(double seconds) { deltaT_ = seconds; }
 
 private:
+    bool placeOf(int object, double tt, SkyPlace& out, const astro::StarData* star) {
+        const auto key = std::make_pair(object, tt);
+        if (const auto found = known_.find(key); found != known_.end()) {
+            out = found->second;
+            return true;
+        }
+        astro::useEditionFor(caches_, tt);
+        const astro::Place p = computer_.placeOfObject(tt, astro::kApparentPlace, static_cast<std::int16_t>(star ? -1 : object),
+                                                       star ? *star : astro::StarData{});
+        if (p.status != 0) return false;
+        out.ra = p.ra * 15.0;
+        out.dec = p.dec;
+        out.distance = p.distance;
+        const double eps = obliquity(tt) * kRadiansPerDegree;
+        const double a = out.ra * kRadiansPerDegree, d = out.dec * kRadiansPerDegree;
+        out.lon = astro::wrap360(std::atan2(std::sin(a) * std::cos(eps) + std::tan(d) * std::sin(eps), std::cos(a)) /
+                                 kRadiansPerDegree);
+        out.lat = std::asin(std::sin(d) * std::cos(eps) - std::cos(d) * std::sin(eps) * std::sin(a)) / kRadiansPerDegree;
+        if (known_.size() > 400000) known_.clear();
+        known_.emplace(key, out);
+        return true;
+    }
+
     double deltaT(double jd) {
         if (!std::isnan(deltaT_)) return deltaT_;
         astro::useEditionFor(caches_, jd);
@@ -139,8 +125,8 @@ struct MoonDisc {
 };
 inline MoonDisc moonDisc(double distanceAu) {
     MoonDisc d;
-    d.parallax = std::asin(lunar_eclipse::kEarthRadiusKm / (distanceAu * kKmPerAu)) / kRadiansPerDegree;
-    d.semidiameter = std::asin(lunar_eclipse::kMoonRadiusRatio * std::sin(d.parallax * kRadiansPerDegree)) / kRadiansPerDegree;
+    d.parallax = std::asin(astro::shadow::kEarthRadiusKm / (distanceAu * kKmPerAu)) / kRadiansPerDegree;
+    d.semidiameter = std::asin(astro::shadow::kMoonMeanK * std::sin(d.parallax * kRadiansPerDegree)) / kRadiansPerDegree;
     return d;
 }
 

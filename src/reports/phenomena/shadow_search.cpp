@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "astrometry/constants.h"
 #include "astrometry/shadow_geometry.h"
+#include "catalog/object_lookup.h"
+#include "data/builtin_stars.h"
 
 namespace sx::phenomena_search {
 
@@ -29,14 +31,19 @@ public:
     // the built-in catalogue (`star` >= 0).
     struct Source {
         Body body = Body::Sun;
-        int star = -1;
+        int star = 0;  // a star: its slot of the built-in catalogue (1..200); 0 for a body
+        astro::StarData starData;
     };
+
+    bool placeOf(const Source& source, double t, SkyPlace& out) {
+        return source.star > 0 ? sky_.starPlace(source.star, source.starData, t, out) : sky_.place(source.body, t, out);
+    }
 
     bool elementsAt(const Source& source, double t, astro::shadow::Elements& e) {
         namespace sh = astro::shadow;
         SkyPlace m, s;
         const bool have = sky_.place(Body::Moon, t, m) &&
-                          (source.star >= 0 ? sky_.starPlace(source.star, t, s) : sky_.place(source.body, t, s));
+                          placeOf(source, t, s);
         if (!have) {
             ok_ = false;
             return false;
@@ -44,7 +51,7 @@ public:
         const double gast = astro::greenwichSiderealTime(sky_.utOf(t), 0.0, astro::SiderealKind::Apparent,
                                                          astro::AccuracyLevel::Full) * 15.0 * kRadiansPerDegree;
         const astro::Vector3 moonVector = sh::vectorOf(m.ra, m.dec, m.distance * kEarthRadiiPerAu);
-        if (source.star >= 0) {
+        if (source.star > 0) {
             // A star: a point at a distance that makes the shadow a cylinder.
             e = sh::elementsOf(sh::vectorOf(s.ra, s.dec, 1e12), 0.0, moonVector, sh::kMoonMeanK, sh::kMoonMeanK, gast);
         } else if (source.body == Body::Sun) {
@@ -412,13 +419,14 @@ public:
                                           {"Antares", "ALP  SCO"},   {"Pollux", "BET  GEM"},  {"Alcyone", "ETA  TAU"}};
         for (const Body b : kPlanetBodies) {
             if (!ok_) return;
-            occultationsOf(Source{b, -1}, "");
+            occultationsOf(Source{b, 0, {}}, "");
         }
+        const StarWindow builtin;
         for (const Star& star : kStars) {
-            for (std::size_t n = 0; n < data::kBuiltinStars.size(); ++n)
-                if (std::string_view(data::kBuiltinStars[n].name1, 8) == star.bayer) {
+            for (int slot = 1; slot <= static_cast<int>(data::kBuiltinStars.size()); ++slot)
+                if (builtin.slot(slot).name1 == star.bayer) {
                     if (!ok_) return;
-                    occultationsOf(Source{Body::Sun, static_cast<int>(n)}, star.name);
+                    occultationsOf(Source{Body::Sun, slot, starDataOf(builtin.slot(slot))}, star.name);
                 }
         }
     }
@@ -426,7 +434,7 @@ public:
     void occultationsOf(const Source& target, const std::string& name) {
         namespace sh = astro::shadow;
         const auto place = [this, target](double t, SkyPlace& p) {
-            return target.star >= 0 ? sky_.starPlace(target.star, t, p) : sky_.place(target.body, t, p);
+            return placeOf(target, t, p);
         };
         const auto conjunction = [this, place](double t, double& v) {
             SkyPlace m, p;
@@ -468,7 +476,7 @@ public:
                 // The shadow (a cylinder of the Moon's radius) on the Earth at some instant.
                 if (sh::outlineDistance(e, e.x, e.y, nx, ny) >= e.l1 && !grazes(target, g.t)) continue;
                 Phenomenon& o = add(g.t, PhenomenonKind::Occultation, Body::Moon,
-                                    target.star >= 0 ? kNoBody : static_cast<int>(target.body));
+                                    target.star > 0 ? kNoBody : static_cast<int>(target.body));
                 o.star = name;
                 o.gamma = std::hypot(e.x, e.y) * (e.y < 0.0 ? -1.0 : 1.0);
                 o.central = sh::outlineDistance(e, e.x, e.y, nx, ny) < 0.0;
@@ -524,8 +532,8 @@ public:
                 x += w[m] * n.x;
                 y += w[m] * n.y;
                 d += w[m] * n.d;
-                a += w[m] * (nodes[k].a + std::remainder(n.a - nodes[k].a, 2.0 * M_PI));
-                gast += w[m] * (nodes[k].gast + std::remainder(n.gast - nodes[k].gast, 2.0 * M_PI));
+                a += w[m] * (nodes[k].a + std::remainder(n.a - nodes[k].a, astro::kTwoPi));
+                gast += w[m] * (nodes[k].gast + std::remainder(n.gast - nodes[k].gast, astro::kTwoPi));
                 l1 += w[m] * n.l1;
             }
             e.x = x;
@@ -547,8 +555,8 @@ public:
         static const LimbTable limbTable = [] {
             LimbTable table;
             for (std::size_t k = 0; k < kLimb; ++k) {
-                table.cos[k] = std::cos(2.0 * M_PI * static_cast<double>(k) / kLimb);
-                table.sin[k] = std::sin(2.0 * M_PI * static_cast<double>(k) / kLimb);
+                table.cos[k] = std::cos(astro::kTwoPi * static_cast<double>(k) / kLimb);
+                table.sin[k] = std::sin(astro::kTwoPi * static_cast<double>(k) / kLimb);
             }
             return table;
         }();
@@ -575,7 +583,7 @@ public:
             double lat[kEdge];
             bool on[kEdge];
             for (int k = 0; k < kEdge; ++k) {
-                const double a = 2.0 * M_PI * k / kEdge;
+                const double a = astro::kTwoPi * k / kEdge;
                 on[k] = latitudeAt(e.x + e.l1 * std::cos(a), e.y + e.l1 * std::sin(a), false, lat[k]);
                 if (on[k]) consider(lat[k]);
             }
@@ -584,8 +592,8 @@ public:
                 if (!on[k] || !on[p] || !on[n]) continue;
                 const bool top = lat[k] >= lat[p] && lat[k] >= lat[n], bottom = lat[k] <= lat[p] && lat[k] <= lat[n];
                 if (!top && !bottom) continue;
-                const double step = 2.0 * M_PI / kEdge;
-                const double a = 2.0 * M_PI * k / kEdge + step * events::parabolaVertex(-1.0, lat[p], 0.0, lat[k], 1.0, lat[n]);
+                const double step = astro::kTwoPi / kEdge;
+                const double a = astro::kTwoPi * k / kEdge + step * events::parabolaVertex(-1.0, lat[p], 0.0, lat[k], 1.0, lat[n]);
                 double refined = 0.0;
                 if (latitudeAt(e.x + e.l1 * std::cos(a), e.y + e.l1 * std::sin(a), false, refined)) consider(refined);
             }
@@ -595,7 +603,7 @@ public:
                 const auto here = static_cast<std::size_t>(k), next = static_cast<std::size_t>((k + 1) % kLimb);
                 const bool in0 = inside(limbCos[here], rho * limbSin[here]), in1 = inside(limbCos[next], rho * limbSin[next]);
                 if (in0 == in1) continue;
-                double a0 = 2.0 * M_PI * k / kLimb, a1 = 2.0 * M_PI * (k + 1) / kLimb;
+                double a0 = astro::kTwoPi * k / kLimb, a1 = astro::kTwoPi * (k + 1) / kLimb;
                 for (int b = 0; b < 20; ++b) {
                     const double mid = (a0 + a1) / 2.0;
                     const auto [xm, ym] = limb(mid);
@@ -628,7 +636,7 @@ public:
         const std::size_t first = result_.list.size();
         for (const events::Root& r : c.outer) {
             Phenomenon& p = add(r.t, r.rising ? PhenomenonKind::OccultationImmersion : PhenomenonKind::OccultationEmersion,
-                                Body::Moon, target.star >= 0 ? kNoBody : static_cast<int>(target.body));
+                                Body::Moon, target.star > 0 ? kNoBody : static_cast<int>(target.body));
             p.star = name;
             astro::shadow::Elements e;
             if (!elementsAt(target, r.t, e)) return;
@@ -636,7 +644,7 @@ public:
             // The position angle of the occulted body from the Moon's centre.
             p.angle = astro::wrap360(l.positionAngle() + 180.0);
             SkyPlace s;
-            if (target.star >= 0 ? !sky_.starPlace(target.star, r.t, s) : !sky_.place(target.body, r.t, s)) return;
+            if (!placeOf(target, r.t, s)) return;
             horizonOf(s, r.t, p.altitude, p.azimuth);
             // Above the horizon with refraction.
             p.aboveHorizon = p.altitude > -34.0 / 60.0;

@@ -15,36 +15,18 @@
 #include "astrometry/shadow_geometry.h"
 #include "data/builtin_stars.h"
 #include "reports/phenomena/phenomena.h"
+#include "reports/phenomena/phenomena_fixture.h"
 
 namespace sx {
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
+using test::kSecond;
 
-class Eclipses : public ::testing::Test {
+class Eclipses : public test::PhenomenaFixture {
 protected:
-    Eclipses() : library_(std::string(SX_SOURCE_DIR) + "/editions/DE405.SXE") { caches_.library = &library_; }
-
     PhenomenaResult find(int year, int month, int day, double days, unsigned groups, PhenomenaRequest request = {}) {
-        request.startUt = astro::julianDateOf(year, month, day);
-        request.endUt = request.startUt + days;
-        request.groups = groups;
-        astro::RecordedMessages messages;
-        PhenomenaResult r = findPhenomena(request, caches_, messages);
-        EXPECT_TRUE(r.ok);
-        EXPECT_TRUE(messages.texts.empty());
-        return r;
+        return search(year, month, day, days, groups, request);
     }
-
-    static std::vector<Phenomenon> only(const std::vector<Phenomenon>& list, PhenomenonKind kind) {
-        std::vector<Phenomenon> out;
-        for (const Phenomenon& p : list)
-            if (p.kind == kind) out.push_back(p);
-        return out;
-    }
-
-    astro::EditionLibrary library_;
-    astro::AstrometryCaches caches_;
 };
 
 char typeLetter(EclipseType t) {

@@ -9,38 +9,19 @@
 
 #include "astrometry/calendar.h"
 #include "astrometry/edition_library.h"
+#include "reports/phenomena/phenomena_fixture.h"
 #include "shell/formatting.h"
 
 namespace sx {
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
+using test::kSecond;
 
-class Phenomena : public ::testing::Test {
+class Phenomena : public test::PhenomenaFixture {
 protected:
-    Phenomena() : library_(std::string(SX_SOURCE_DIR) + "/editions/DE405.SXE") { caches_.library = &library_; }
-
     std::vector<Phenomenon> find(int year, int month, int day, double days, unsigned groups) {
-        PhenomenaRequest request;
-        request.startUt = astro::julianDateOf(year, month, day);
-        request.endUt = request.startUt + days;
-        request.groups = groups;
-        astro::RecordedMessages messages;
-        const PhenomenaResult r = findPhenomena(request, caches_, messages);
-        EXPECT_TRUE(r.ok);
-        EXPECT_TRUE(messages.texts.empty());
-        return r.list;
+        return search(year, month, day, days, groups).list;
     }
-
-    static std::vector<Phenomenon> only(const std::vector<Phenomenon>& list, PhenomenonKind kind) {
-        std::vector<Phenomenon> out;
-        for (const Phenomenon& p : list)
-            if (p.kind == kind) out.push_back(p);
-        return out;
-    }
-
-    astro::EditionLibrary library_;
-    astro::AstrometryCaches caches_;
 };
 
 // Published instants. Meeus, Astronomical Algorithms (2nd ed., 1998), computes them from
