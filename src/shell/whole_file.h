@@ -16,8 +16,11 @@ namespace sx {
 // is not a regular file is never replaced: a device, a FIFO (which must have a reader)
 // or a socket is written through; a symbolic link to a regular file has its target
 // replaced as above and stays a link; a regular file with other names (hard links) is
-// written in place, so that every name sees the new content. A folder, a link to nothing,
-// and a file the user could not write are refused.
+// written in place, so that every name sees the new content, and so is another user's
+// file, which keeps its owner as under the shell's >. A name of an open descriptor of the
+// program (/dev/stdout, /dev/fd/N) is written through that descriptor. A folder, a link
+// to nothing, and a file the user could not write are refused. The new file beside the
+// path is removed when SIGINT, SIGTERM or SIGHUP ends the program.
 class WholeFile {
 public:
     WholeFile() = default;
@@ -38,12 +41,20 @@ public:
     // abandon — the new file removed, the path as it was.
     void abandon();
     const std::string& path() const { return path_; }
+    // Where the content goes, and whether it gets there by a rename of a new file.
+    const std::string& target() const { return target_; }
+    bool replacesByRename() const { return !temporary_.empty(); }
 
 private:
+    // The folder entry's 255 bytes, less the new file's dot, suffix, process and attempt.
+    static constexpr std::size_t kMostTemporaryBaseBytes = 200;
+    FileResult openInPlace();
+
     std::string path_;       // as given
     std::string target_;     // where the content goes in the end
     std::string temporary_;  // the new file beside it, when there is one
     int fd_ = -1;
+    int partialSlot_ = -1;  // where a signal handler finds the new file's name
     FileResult failed_;
 };
 

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -27,13 +31,6 @@ mode_t typeOf(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(OutputPathsE2E, ADeviceAndAFifoAreWrittenThroughNotReplaced) {
     TempDirectory dir;
     // A character device of our own (the null device), where the system lets us make one.
@@ -43,12 +40,32 @@ TEST(OutputPathsE2E, ADeviceAndAFifoAreWrittenThroughNotReplaced) {
         EXPECT_EQ(typeOf(dir.file("X")), static_cast<mode_t>(S_IFCHR));
         ::unlink(dir.file("X").c_str());
     }
-    // A FIFO with a reader waiting: the reader gets the pages, the FIFO stays.
+    // A FIFO with a reader waiting: the reader gets the pages, the FIFO stays. The reader
+    // opens it before the program starts (the program refuses a FIFO nobody reads), and
+    // every wait is bounded.
     ASSERT_EQ(::mkfifo(dir.file("X").c_str(), 0666), 0);
-    std::future<std::string> reader = std::async(std::launch::async, [&] { return readAll(dir.file("X")); });
+    const int readEnd = ::open(dir.file("X").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readEnd, 0);
+    std::atomic<bool> done{false};
+    std::future<std::string> reader = std::async(std::launch::async, [&] {
+        std::string got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        char buffer[65536];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{readEnd, POLLIN, 0};
+            ::poll(&p, 1, 50);
+            const ssize_t n = ::read(readEnd, buffer, sizeof buffer);
+            if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 && done.load()) break;
+        }
+        return got;
+    });
     const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", kPages);
+    done = true;
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(100)), std::future_status::ready);
     EXPECT_NE(reader.get().find("Stars at 12h UT"), std::string::npos);
+    ::close(readEnd);
     EXPECT_EQ(typeOf(dir.file("X")), static_cast<mode_t>(S_IFIFO));
     // With no reader it is refused at once rather than waited on for ever.
     const ProgramRun alone = runProgram("", dir.path(), "C.UTF-8", kPages);
@@ -99,6 +116,61 @@ TEST(OutputPathsE2E, AFileTheUserCouldNotWriteIsNotReplaced) {
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.read("X"), "the owner's");
     EXPECT_NE(dir.read("err.txt").find("Permission denied"), std::string::npos) << dir.read("err.txt");
+}
+
+// A name of the program's own standard output is written through it, as the shell
+// opened it: what the shell wrote before and after stays.
+TEST(OutputPathsE2E, StandardOutputNamedAsTheOutputKeepsWhatTheShellWrote) {
+    TempDirectory dir;
+    const std::string program = SX_PROGRAM;
+    const std::string run = "'" + program + "' --year 2027 phenomena --only seasons --output /dev/stdout";
+    ASSERT_EQ(std::system(("cd '" + dir.path() + "' && { echo BEFORE; " + run + "; echo AFTER; } > f 2>err").c_str()), 0)
+        << dir.read("err");
+    const std::string f = dir.read("f");
+    EXPECT_EQ(f.rfind("BEFORE\n", 0), 0u) << f.substr(0, 80);
+    EXPECT_NE(f.find("March equinox"), std::string::npos);
+    EXPECT_EQ(f.substr(f.size() - 6), "AFTER\n");
+    ASSERT_EQ(std::system(("cd '" + dir.path() + "' && echo header > log.txt && " + run + " >> log.txt").c_str()), 0);
+    EXPECT_EQ(dir.read("log.txt").rfind("header\n", 0), 0u);
+}
+
+// Another user's file is written in place, as the shell's > writes it, and keeps its
+// owner; files the shell could write are not refused.
+TEST(OutputPathsE2E, AnotherUsersFileKeepsItsOwner) {
+    if (::geteuid() != 0 || std::system("command -v runuser >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root to own files as another user";
+    const struct passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    auto ownerOf = [](const std::string& path) {
+        struct stat info{};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
+    };
+    const std::string program = SX_PROGRAM;
+    for (const mode_t mode : {0644, 0444}) {
+        TempDirectory dir;
+        dir.write("X", "nobody's");
+        ASSERT_EQ(::chown(dir.file("X").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(dir.file("X").c_str(), mode), 0);
+        EXPECT_EQ(runProgram("", dir.path(), "C.UTF-8", kPages).exitStatus, 0);
+        EXPECT_EQ(ownerOf(dir.file("X")), nobody->pw_uid) << std::oct << mode;
+        EXPECT_NE(dir.read("X").find("Stars at 12h UT"), std::string::npos);
+    }
+    // As nobody: root's 666 file in a sticky folder everyone may write, and nobody's own
+    // file in a folder nobody may not write.
+    TempDirectory dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    dir.write("X", "root's");
+    ASSERT_EQ(::chmod(dir.file("X").c_str(), 0666), 0);
+    const std::string asNobody = "cd '" + dir.path() + "' && runuser -u nobody -- '" + program +
+                                 "' almanac --start 2027-01-01 --output ";
+    EXPECT_EQ(std::system((asNobody + "X 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(ownerOf(dir.file("X")), 0u);
+    EXPECT_NE(dir.read("X").find("Stars at 12h UT"), std::string::npos);
+    ASSERT_EQ(::mkdir(dir.file("closed").c_str(), 0755), 0);
+    dir.write("closed/Y", "nobody's own");
+    ASSERT_EQ(::chown(dir.file("closed/Y").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    EXPECT_EQ(std::system((asNobody + "closed/Y 2>/dev/null").c_str()), 0);
+    EXPECT_NE(dir.read("closed/Y").find("Stars at 12h UT"), std::string::npos);
 }
 
 TEST(OutputPathsE2E, ATableAndItsCompanionsAppearTogether) {
