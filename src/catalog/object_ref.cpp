@@ -87,6 +87,20 @@ ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window) {
     return ref;
 }
 
+std::vector<std::string> knownObjectNames(const StarWindow& window) {
+    std::vector<std::string> names;
+    for (int b = 0; b <= 10; ++b)
+        if (b != static_cast<int>(astro::Body::Earth)) names.push_back(bodyName(static_cast<astro::Body>(b)));
+    for (const NavigationalStar& star : data::kNavigationalStarNames) names.emplace_back(star.name);
+    const int filled = window.filledSlots();
+    for (int s = 1; s <= filled && s <= StarWindow::kSlots; ++s)
+        for (const std::string* n : {&window.slot(s).name2, &window.slot(s).name1}) {
+            const std::string name = trimmed(*n);
+            if (!name.empty()) names.push_back(name);
+        }
+    return names;
+}
+
 std::optional<ObjectRef> findObjectRef(std::string_view typedName, StarWindow& window, const CatalogueFile& file,
                                        Screen& screen) {
     const ObjectMatch match = findObject(typedName, window, file, screen);
@@ -96,25 +110,39 @@ std::optional<ObjectRef> findObjectRef(std::string_view typedName, StarWindow& w
 
 ObjectLookup lookUpObject(std::string_view typed, StarWindow& window, const CatalogueFile& file, Screen& screen) {
     ObjectLookup lookup;
-    if (const NavigationalStar* star = navigationalStarNamed(typed)) {
+    const NavigationalStar* star = navigationalStarNamed(typed);
+    if (star != nullptr) {
         lookup.object = navigationalStarInWindow(*star, window, file, screen);
         if (lookup.object) {
             lookup.object->navigational = star;
             lookup.object->fullName = star->name;
             lookup.object->pageName = star->pageName;
-        } else {
-            lookup.refusal = std::string(star->name) + " (" + trimmed(star->catalogueName1) +
-                             ") is not in the star catalogue in use.";
+            return lookup;
         }
+    }
+    // Not the navigational star's record (a user's catalogue that names its stars its own
+    // way, VEGA without ALP LYR): the catalogue's own lookup.
+    lookup.object = findObjectRef(objectNameOf(typed), window, file, screen);
+    if (!lookup.object) {
+        if (star != nullptr)
+            lookup.refusal = std::string(star->name) + " (" + trimmed(star->catalogueName1) + ") is not in the star catalogue in use.";
         return lookup;
     }
-    lookup.object = findObjectRef(objectNameOf(typed), window, file, screen);
-    if (lookup.object && lookup.object->isStar()) {
-        const std::vector<const NavigationalStar*> candidates = navigationalStarsBeginning(typed);
+    if (star == nullptr && lookup.object->isStar()) {
+        // A beginning shared by navigational stars is ambiguous only among those the
+        // catalogue in use holds.
+        std::vector<const NavigationalStar*> candidates;
+        const std::int16_t page = window.windowFirst;
+        for (const NavigationalStar* c : navigationalStarsBeginning(typed))
+            if (navigationalStarInWindow(*c, window, file, screen)) candidates.push_back(c);
         if (candidates.size() >= 2) {
             std::string shown = trimmed(std::string(typed));
             lookup.object.reset();
             lookup.refusal = shown + " could mean " + alternativesText(candidates) + ".";
+        } else if (window.windowFirst != page) {
+            // The search paged through a large catalogue: the star found again in the
+            // window as it now stands.
+            lookup.object = findObjectRef(objectNameOf(typed), window, file, screen);
         }
     }
     return lookup;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "astrometry/place_pipeline.h"
@@ -45,6 +46,10 @@ void useHipparcosPlace(ObjectRef& object);
 
 // The object of a match that was found (not kNotFound).
 ObjectRef objectRefOf(const ObjectMatch& match, const StarWindow& window);
+
+// knownObjectNames — the names a misspelt name may have meant: the bodies, the
+// navigational stars' full names, and the names of the records in the star window.
+std::vector<std::string> knownObjectNames(const StarWindow& window);
 
 // findObjectRef — findObject for a name, as an ObjectRef; nothing when not found.
 std::optional<ObjectRef> findObjectRef(std::string_view typedName, StarWindow& window, const CatalogueFile& file,

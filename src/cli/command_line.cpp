@@ -43,8 +43,12 @@ constexpr SharedOption kSharedOptions[] = {
     {"--lat", "DEG", "latitude, north positive: 41.88, or degrees and minutes (\"41 52.8 N\")"},
     {"--lon", "DEG", "longitude, east positive: -87.63, or degrees and minutes (\"87 37.8 W\")"},
     {"--zone", "ZONE",
-     "time zone: hours, zone time minus UT (-5, 5.5, +05:45), or a name of the time\n"
-     "zone database (America/Chicago), whose offset follows its rules date by date"},
+     "time zone: hours, zone time minus UT (-5, 5.5, +05:45); a zone\n"
+     "description ZD+5 (UT = zone time + 5 h: the same as -5); or a name\n"
+     "of the time zone database (America/Chicago), its rules date by date"},
+    {"--zd", "HOURS",
+     "the zone description as navigators keep it: UT = zone time + ZD\n"
+     "(at 14 W, ZD +1: --zd +1 is --zone -1)"},
     {"--catalog", "N|FILE", "the star catalogue for names (1 unless given)"},
     {"--format", "FORMAT",
      "text: the lines of the output file; csv: RFC 4180, one header row; pdf (almanac,\n"
@@ -61,6 +65,8 @@ struct SharedValues {
     bool startIsJulianOrIso = false;
     std::optional<std::string> startWord;  // "now" or "today", resolved once the zone is known
     std::optional<CalendarDay> startDay;   // the date an ISO --start writes
+    std::optional<std::string> startClock;  // an ISO --start without Z or an offset, as written
+    bool zoneGiven = false, zdGiven = false;
     OutputFormat format = OutputFormat::Text;
 };
 
@@ -88,15 +94,15 @@ double realValue(const std::string& option, const std::string& text, double low,
     return value;
 }
 
-int integerValue(const std::string& option, const std::string& text, int low, int high) {
+int integerValue(const std::string& option, const std::string& text, int low, int high, const std::string& report = {}) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc{} || result.ptr != end)
-        throw UsageError{option + " takes a whole number, not '" + text + "'"};
-    if (value < low || value > high)
-        throw UsageError{option + " must lie from " + std::to_string(low) + " to " + std::to_string(high) + ", not '" +
-                         text + "'"};
+    const bool number = !text.empty() && result.ptr == end && (result.ec == std::errc{} || result.ec == std::errc::result_out_of_range);
+    if (!number) throw UsageError{option + " takes a whole number, not '" + text + "'"};
+    if (result.ec != std::errc{} || value < low || value > high)
+        throw UsageError{option + " must lie from " + std::to_string(low) + " to " + std::to_string(high) +
+                         (report.empty() ? "" : " for " + report) + ", not '" + text + "'"};
     return value;
 }
 
@@ -138,6 +144,7 @@ void setShared(SharedValues& o, const std::string& name, const std::string& v) {
             if (!jd) throw UsageError{"--start: '" + v + "' is not an ISO 8601 date or date and time"};
             o.start = *jd;
             o.startIsJulianOrIso = true;
+            if (v.size() <= 10 || v.find_first_of("Zz+-", 11) == std::string::npos) o.startClock = v;
             o.startDay = CalendarDay{std::stoi(v.substr(0, 4)), std::stoi(v.substr(5, 2)), std::stoi(v.substr(8, 2))};
         } else {
             o.start = realValue("--start", v, -1e7, 1e7);
@@ -150,10 +157,12 @@ void setShared(SharedValues& o, const std::string& name, const std::string& v) {
         o.latitude = angleValue("--lat", v, 'N', 'S', 90.0);
     } else if (name == "--lon") {
         o.longitude = angleValue("--lon", v, 'E', 'W', 360.0);
-    } else if (name == "--zone") {
+    } else if (name == "--zone" || name == "--zd") {
+        (name == "--zone" ? o.zoneGiven : o.zdGiven) = true;
+        if (o.zoneGiven && o.zdGiven) throw UsageError{"--zone and --zd: give the zone once"};
         std::string error;
-        o.zone = TimeZone::parse(v, error);
-        if (!o.zone) throw UsageError{"--zone " + error};
+        o.zone = TimeZone::parse(name == "--zd" ? "ZD" + v : v, error);
+        if (!o.zone) throw UsageError{name + " " + error};
     }
 }
 
@@ -214,6 +223,12 @@ void parseOptions(const ReportDescription& report, const std::vector<std::string
             if (k + 1 >= arguments.size()) throw UsageError{name + " needs a value"};
             value = arguments[++k];
         }
+        if (name == "--lines") {
+            // One range in every message: the report's own.
+            const int most = std::min(report.mostLines, kMostLinesOfAnyReport);
+            shared.lines = integerValue("--lines", *value, report.leastLines, most, std::string(report.name));
+            continue;
+        }
         setShared(shared, name, *value);
     }
     for (const ReportOption& option : report.options)
@@ -226,9 +241,7 @@ void parseOptions(const ReportDescription& report, const std::vector<std::string
         throw UsageError{std::string("--format ") + (pdf ? "pdf" : "ics") + " is for " + takers + "; " +
                          std::string(report.name) + " writes text or csv"};
     }
-    if (shared.lines && *shared.lines > report.mostLines)
-        throw UsageError{"--lines must lie from 0 to " + std::to_string(report.mostLines) + " for " +
-                         std::string(report.name) + ", not '" + std::to_string(*shared.lines) + "'"};
+
 }
 
 // ---- The help ------------------------------------------------------------------------
@@ -255,6 +268,13 @@ void appendOwnOptions(std::string& out, const ReportDescription& report) {
     }
 }
 
+// The navigator's reports read a time as a navigator writes it in the log.
+constexpr std::string_view kZoneClockText =
+    "Times: a time with Z or an offset (+01:00) is that; without one it is the zone's clock\n"
+    "when --zone or --zd is given (a time the clock skips or shows twice is said, with the\n"
+    "reading taken), and UT otherwise. --zone is zone time minus UT; --zd is the zone\n"
+    "description, UT minus zone time: west of Greenwich ZD is positive.\n";
+
 constexpr std::string_view kStatusText =
     "The initial values come from SX.DFT in the current directory when it exists; the options\n"
     "override them. Exit status 0 success, 1 the request failed (a name not found, a date\n"
@@ -272,6 +292,7 @@ std::string reportUsage(const ReportDescription& report) {
         const SharedOption* option = sharedOption(name);
         appendOption(out, option->name, option->value, option->help);
     }
+    if (report.zoneClockTimes) out += std::string(kZoneClockText);
     out += std::string(kStatusText);
     if (!report.examples.empty()) out += "Example:\n" + std::string(report.examples);
     return out;
@@ -464,6 +485,14 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
         parseOptions(*report, arguments, shared, own);
         applyInitialValues(almanac, shared);
         resolveStartWord(almanac, shared);
+        if (report->zoneClockTimes && shared.zone && shared.startClock && shared.start) {
+            // The time written is the zone's clock.
+            const TimeZone::ClockReading reading = shared.zone->utOfClock(*shared.start);
+            shared.start = reading.ut;
+            almanac.program.startDate = reading.ut;
+            const std::string note = shared.zone->readingNote("--start " + *shared.startClock, reading);
+            if (!note.empty()) almanac.screen.show("Time: " + note);
+        }
         const std::string todayNote = report->startsToday ? startToday(almanac, shared, edition) : std::string{};
         if (!todayNote.empty()) {
             if (shared.format == OutputFormat::Text) text.report(Line().x(1).a(todayNote));
@@ -486,9 +515,11 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
             csv = std::move(run.csv);
         }
     } catch (const UsageError& error) {
+        // The usage error first: a notice shown before it (no --start: today) is about a
+        // run that did not happen.
+        std::fprintf(stderr, "starcodexarium %s: %s\n", reportName.c_str(), withoutControls(error.message).c_str());
         almanac.screen.endLine();
         console.flush();
-        std::fprintf(stderr, "starcodexarium %s: %s\n", reportName.c_str(), withoutControls(error.message).c_str());
         return 2;
     }
     almanac.screen.endLine();

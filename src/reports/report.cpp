@@ -1,5 +1,7 @@
 #include "reports/report.h"
 
+#include "shell/nearest_words.h"
+
 #include <algorithm>
 
 #include "astrometry/calendar.h"
@@ -65,7 +67,7 @@ void BatchRun::messages(const astro::RecordedMessages& recorded) {
     if (!recorded.texts.empty()) status = 1;
 }
 
-std::optional<ObjectRef> BatchRun::object(const std::string& typed) {
+std::optional<ObjectRef> BatchRun::object(const std::string& typed, std::string_view where) {
     std::string name = typed;
     if (almanac.screen.console().typesUtf8()) {
         const std::optional<std::string> converted = cp437Exact(typed);
@@ -76,7 +78,15 @@ std::optional<ObjectRef> BatchRun::object(const std::string& typed) {
     }
     ObjectLookup found = lookUpObject(name, almanac.starWindow, almanac.catalogueFile, almanac.screen);
     if (found.object && hipparcosStars) useHipparcosPlace(*found.object);
-    if (!found.object) almanac.screen.show(found.refusal.empty() ? "Name not found: " + withoutControls(typed) : found.refusal);
+    if (!found.object) {
+        std::string message = found.refusal;
+        if (message.empty()) {
+            message = "Name not found: " + withoutControls(typed);
+            const std::vector<std::string> near = nearestWords(name, knownObjectNames(almanac.starWindow));
+            if (!near.empty()) message += " (did you mean " + alternativesOf(near) + "?)";
+        }
+        almanac.screen.show(std::string(where) + message);
+    }
     return found.object;
 }
 

@@ -82,9 +82,10 @@ struct BatchRun {
     bool wantsCsv() const { return format == OutputFormat::Csv; }
     // The astrometry's messages on the run's screen (standard error); any makes status 1.
     void messages(const astro::RecordedMessages& recorded);
-    // The object of a typed name, or nothing after "Name not found" (status 1 for the
-    // caller to return).
-    std::optional<ObjectRef> object(const std::string& typed);
+    // The object of a typed name, or nothing after "Name not found" with the nearest
+    // names (status 1 for the caller to return); `where` begins the message (a file and
+    // its line).
+    std::optional<ObjectRef> object(const std::string& typed, std::string_view where = {});
     // A navigator's report is of a place: without --lat and --lon (or, as `orElse` says,
     // a place of its own) a usage error names what is missing, rather than take the
     // settings' place for granted.
@@ -111,6 +112,10 @@ struct ReportDescription {
     // start date and the 1994 default are the other reports'.
     bool startsToday = false;
     bool ics = false;  // it writes an iCalendar file (--format ics)
+    // A navigator's report: a time without an offset is the zone's clock when a zone is
+    // given (--start here; a report's own times alike), said in its help.
+    bool zoneClockTimes = false;
+    int leastLines = 0;  // the fewest --lines it takes
 };
 
 // Every report, in the order of the main menu.

@@ -132,6 +132,22 @@ TimeZone TimeZone::fixed(double hours) {
 }
 
 std::optional<TimeZone> TimeZone::parse(std::string_view text, std::string& error) {
+    // A zone description: the hours to add to the zone's clock to get UT, the opposite
+    // sign of the offset (Bowditch, "Time": zone description).
+    if (text.size() > 2 && (text[0] == 'Z' || text[0] == 'z') && (text[1] == 'D' || text[1] == 'd')) {
+        std::string_view zd = text.substr(2);
+        while (!zd.empty() && zd.front() == ' ') zd.remove_prefix(1);
+        int zdMinutes = 0;
+        if (readOffset(zd, zdMinutes) != OffsetForm::Offset || zdMinutes < -kMostOffsetMinutes ||
+            zdMinutes > kMostOffsetMinutes || zdMinutes % 15 != 0) {
+            error = "takes a zone description of whole, half or quarter hours from -14 to +14 (ZD+1, ZD -5), not '" +
+                    std::string(text) + "'";
+            return std::nullopt;
+        }
+        TimeZone zone;
+        zone.fixedMinutes_ = -zdMinutes;
+        return zone;
+    }
     int minutes = 0;
     const OffsetForm form = readOffset(text, minutes);
     if (form == OffsetForm::Malformed) {
@@ -210,6 +226,51 @@ void TimeZone::localDate(double jd, int& year, int& month, int& day) const {
     year = static_cast<int>(date.year);
     month = static_cast<int>(date.month);
     day = static_cast<int>(date.day);
+}
+
+TimeZone::ClockReading TimeZone::utOfClock(double clock) const {
+    ClockReading r;
+    if (zone_ == nullptr) {
+        r.offsetMinutes = fixedMinutes_;
+        r.ut = clock - fixedMinutes_ / 1440.0;
+        return r;
+    }
+    // The offsets a day either side, and whether the reading fits each: both fit where the
+    // clock went back, neither where it went forward.
+    const int before = offsetMinutesAt(clock - 1.0), after = offsetMinutesAt(clock + 1.0);
+    const double utBefore = clock - before / 1440.0, utAfter = clock - after / 1440.0;
+    const bool fitsBefore = offsetMinutesAt(utBefore) == before, fitsAfter = offsetMinutesAt(utAfter) == after;
+    if (before != after && fitsBefore && fitsAfter) {
+        r.kind = Reading::Repeated;
+        const bool beforeFirst = utBefore < utAfter;
+        r.ut = beforeFirst ? utBefore : utAfter;
+        r.offsetMinutes = beforeFirst ? before : after;
+        r.otherUt = beforeFirst ? utAfter : utBefore;
+        r.otherOffsetMinutes = beforeFirst ? after : before;
+        return r;
+    }
+    if (before != after && !fitsBefore && !fitsAfter) {
+        r.kind = Reading::Skipped;
+        r.ut = utBefore;
+        r.offsetMinutes = before;
+        return r;
+    }
+    const bool useAfter = !fitsBefore && fitsAfter;
+    r.ut = useAfter ? utAfter : utBefore;
+    r.offsetMinutes = useAfter ? after : before;
+    return r;
+}
+
+std::string TimeZone::readingNote(const std::string& written, const ClockReading& r) const {
+    const std::string zoneName = name_.empty() ? "the zone" : name_;
+    if (r.kind == Reading::Skipped)
+        return written + " does not occur in " + zoneName + " (the clock goes forward there); read as " + isoTime(r.ut) +
+               " (" + julianToIso(r.ut, 0).substr(11) + " UT).";
+    if (r.kind == Reading::Repeated)
+        return written + " occurs twice in " + zoneName + " (the clock goes back); read as the first, " +
+               julianToIso(r.ut, 0, r.offsetMinutes) + " (" + julianToIso(r.ut, 0).substr(11) + " UT), not " +
+               julianToIso(r.otherUt, 0, r.otherOffsetMinutes) + ": give the offset to choose.";
+    return {};
 }
 
 std::string TimeZone::isoTime(double jd) const { return julianToIso(jd, 0, offsetMinutesAt(jd)); }

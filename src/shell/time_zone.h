@@ -19,9 +19,29 @@ class TimeZone {
 public:
     // A fixed offset, in hours (zone time minus UT).
     static TimeZone fixed(double hours);
-    // parse — "5.5", "-3.5", "+05:45", "-6", or an IANA name; nothing, with the reason in
-    // `error`, when the text is neither.
+    // parse — "5.5", "-3.5", "+05:45", "-6", a zone description as navigators keep it
+    // ("ZD+1", "ZD -5": UT = zone time + ZD, so ZD+1 is the offset -1), or an IANA name;
+    // nothing, with the reason in `error`, when the text is none of these.
     static std::optional<TimeZone> parse(std::string_view text, std::string& error);
+
+    // How a reading of the zone's clock (a date and time without an offset) becomes UT.
+    // Where the clock goes forward a reading does not occur; where it goes back it occurs
+    // twice.
+    enum class Reading { Unique, Skipped, Repeated };
+    struct ClockReading {
+        double ut = 0.0;           // the UT Julian Date taken
+        Reading kind = Reading::Unique;
+        int offsetMinutes = 0;     // the offset it was read with
+        double otherUt = 0.0;      // a repeated reading's second instant
+        int otherOffsetMinutes = 0;
+    };
+    // utOfClock — the UT of the zone's clock reading `clock` (its date and time written
+    // as a Julian Date). A skipped reading is read with the offset in force before the
+    // change (02:30 where the clock goes from 02:00 to 03:00 is 03:30 after it); a
+    // repeated one as its first occurrence.
+    ClockReading utOfClock(double clock) const;
+    // What a skipped or repeated reading was taken as, for a notice ("" when unique).
+    std::string readingNote(const std::string& written, const ClockReading& reading) const;
 
     // The offset (zone time minus UT) at the UT instant jd, in minutes.
     int offsetMinutesAt(double jd) const;

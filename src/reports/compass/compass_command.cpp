@@ -3,6 +3,7 @@
 // amplitudes, the body's true bearings at its rising and setting, counted from east and
 // west towards north or south as navigators write them (Bowditch, The American
 // Practical Navigator, "Azimuths and amplitudes").
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,13 +29,16 @@ namespace {
 constexpr double kDefaultStepMinutes = 10.0;
 constexpr int kMostRows = 1440;
 
-// Degrees, from `low` to `high`: a signed number, or degrees with E or W (east positive:
-// "5.5 W" is -5.5).
+// Degrees, from `low` to `high`: a number, or degrees and minutes ("104 30", "104°30'"),
+// read whole; with E or W for a variation (east positive: "5.5 W" is -5.5).
 double degreesValue(const std::string& option, const std::string& text, double low, double high, bool eastWest) {
-    const RealAnswer a = eastWest ? readAngleAnswer(text, 'E', 'W') : readRealAnswer(text);
-    if (hasSignInsideNumber(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) || a.value < low || a.value > high) {
+    const RealAnswer a = readAngleAnswer(text, 'E', 'W');
+    const bool letter = std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    if ((letter && !eastWest) || hasSignInsideNumber(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) ||
+        a.value < low || a.value > high) {
         char range[120];
-        std::snprintf(range, sizeof range, " takes degrees from %g to %g%s, not '", low, high, eastWest ? " (or 5.5 W)" : "");
+        std::snprintf(range, sizeof range, " takes degrees from %g to %g%s, not '", low, high,
+                      eastWest ? " (5.5 W, or 5 30 W)" : " (104.5, or 104 30)");
         throw UsageError{option + range + withoutControls(text) + "'"};
     }
     return a.value;
@@ -80,7 +84,6 @@ int runCompass(BatchRun& run) {
     const double bearing = degrees("--bearing", 0.0, 360.0, false);
     const double variation = degrees("--variation", -180.0, 180.0, true);
     const int lines = run.linesGiven ? run.lines : 1;
-    if (lines < 1 || lines > kMostRows) throw UsageError{"--lines for compass takes 1 to 1440 rows"};
     if (!std::isnan(bearing) && lines != 1) throw UsageError{"--bearing is one observation: give it with one row (--lines 1)"};
     double stepDays = kDefaultStepMinutes / 1440.0;
     if (const std::optional<std::string> minutes = a.value("--every")) {
@@ -124,7 +127,16 @@ int runCompass(BatchRun& run) {
         error = rows.front().zn - bearing;
         if (error > 180.0) error -= 360.0;
         if (error < -180.0) error += 360.0;
-        deviation = error - variation;
+        deviation = astro::wrap180(error - variation);
+    }
+    // A bearing of a body below the horizon cannot have been taken: a wrong body, time or
+    // zone.
+    std::string belowHorizon;
+    if (!std::isnan(bearing) && !rows.empty() && rows.front().hc < -1.0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Warning: the %s is below the horizon at the DR (Hc %.1f degrees): check the body, the time and the zone",
+                      object->fullName.c_str(), rows.front().hc);
+        belowHorizon = text;
     }
     const std::string name = object->fullName;
     if (run.wantsCsv()) {
@@ -158,6 +170,7 @@ int runCompass(BatchRun& run) {
                 csv.empty().endRow();
             }
         run.csv = csv.str();
+        if (!belowHorizon.empty()) almanac.screen.show(belowHorizon);
     } else {
         char text[200];
         std::snprintf(text, sizeof text, "Compass check: %s at %.2f %c  %.2f %c", name.c_str(), std::fabs(latitude),
@@ -175,6 +188,7 @@ int runCompass(BatchRun& run) {
         if (!std::isnan(error)) {
             std::snprintf(text, sizeof text, "Compass bearing %05.1f: compass error %s", bearing, signedEastWest(error).c_str());
             run.text.report(Line().x(1).a(text));
+            if (!belowHorizon.empty()) run.text.report(Line().x(1).a(belowHorizon));
             if (!std::isnan(deviation)) {
                 std::snprintf(text, sizeof text, "Variation %s: deviation %s", signedEastWest(variation).c_str(),
                               signedEastWest(deviation).c_str());
@@ -203,20 +217,23 @@ const ReportDescription& compassDescription() {
         "compass",
         "a compass check: the true azimuth of the Sun or another body, the compass error and deviation, the amplitudes",
         0,
-        {"--start", "--lines", "--lat", "--lon", "--zone"},
+        {"--start", "--lines", "--lat", "--lon", "--zone", "--zd"},
         {{"--object", "NAME", "the body observed (the Sun unless given)", {}, false},
          {"--every", "MIN", "minutes between rows (10 unless given); --lines rows", {}, false},
          {"--heading", "DEG", "the ship's heading by compass, degrees", {}, false},
          {"--bearing", "DEG", "the compass bearing of the body observed at --start: the compass error", {}, false},
          {"--variation", "DEG", "the variation of the chart (5.5 W, or -5.5): the deviation", {}, false},
          kFk5Option},
-        "  starcodexarium compass --start 2027-06-01T09:30:00 --lat \"41 52.8 N\" --lon \"87 37.8 W\" \\\n"
-        "      --heading 90 --bearing 104.5 --variation \"3.5 W\"\n",
+        "  starcodexarium compass --start 2027-06-01T09:30:00 --zone America/Chicago \\\n"
+        "      --lat \"41 52.8 N\" --lon \"87 37.8 W\" --heading 90 --bearing 104.5 --variation \"3.5 W\"\n",
         nullptr,
         runCompass,
-        1440,
+        kMostRows,
         false,
-        true};
+        true,
+        false,
+        true,
+        1};
     return description;
 }
 

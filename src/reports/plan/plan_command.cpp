@@ -9,6 +9,7 @@
 #include "astrometry/calendar.h"
 #include "astrometry/constants.h"
 #include "astrometry/sidereal_time.h"
+#include "navigation/altitude_corrections.h"
 #include "navigation/altitude_events.h"
 #include "navigation/sight_reduction.h"
 #include "physical/physical_ephemeris.h"
@@ -37,6 +38,7 @@ constexpr double kBrightestRanked = -1.5;  // magnitude
 struct Candidate {
     std::string name;
     double hc = 0.0, zn = 0.0, magnitude = 0.0;
+    double seen = 0.0;  // the altitude the navigator sees: Hc less the parallax, plus refraction
     std::string limb;  // the Moon: the limb to observe (its bright one), "LL" or "UL"
 };
 
@@ -49,6 +51,10 @@ struct Window {
     const char* name = "";  // "morning" or "evening"
     double nautical = 0.0, civil = 0.0;  // UT of the Sun at -12 and -6 degrees
     bool ok = false;
+    // The Sun stays below -6 degrees all day but rises above -12: one window about noon,
+    // from the nautical twilight's beginning (`nautical`) to its end (`civil` holds it).
+    bool noonWindow = false;
+    bool haveNautical = false, haveCivil = false;  // the day's crossings of -12 and -6 on this side
     double middle() const { return 0.5 * (nautical + civil); }
     std::vector<Candidate> bodies;
     std::vector<Group> threes, fours;
@@ -120,11 +126,17 @@ void bodiesAt(Window& w, const std::vector<ObjectRef>& objects, double latitude,
         if (p.status != 0) continue;
         const SightReduction r = reduceSight(gast, p.ra, p.dec, latitude, longitude);
         const double hc = r.altitude / kRadiansPerDegree;
-        if (hc < kLowestAltitude || hc > kHighestAltitude) continue;
+        // The limits are of the altitude the navigator sees: the Moon's parallax in
+        // altitude (HP cos h, up to 1 degree) lowers it, refraction raises it.
+        const double parallaxDegrees = o.isStar() ? 0.0 : p.parallax / 3600.0 * std::cos(r.altitude);
+        const double geometric = hc - parallaxDegrees;
+        const double seen = geometric + refractionArcmin(geometric) / 60.0;
+        if (seen < kLowestAltitude || seen > kHighestAltitude) continue;
         Candidate c;
         c.name = o.fullName;
         if (o.isBody(astro::Body::Moon)) c.limb = brightLimb(r, sun);
         c.hc = hc;
+        c.seen = seen;
         c.zn = r.azimuth;
         if (o.isStar()) {
             c.magnitude = o.star.magnitude;
@@ -198,16 +210,27 @@ void planText(BatchRun& run, const std::vector<Window>& windows, const CalendarD
     for (const Window& w : windows) {
         run.text.reportEmpty();
         if (!w.ok) {
-            run.text.report(Line().x(1).a(std::string(w.name) + ": no nautical and civil twilight this day"));
+            std::string why = ": no nautical and civil twilight this day";
+            if (w.haveCivil && !w.haveNautical) why = ": civil twilight but no nautical this day (the Sun stays above -12)";
+            if (w.haveNautical && !w.haveCivil) why = ": nautical twilight but no civil this day";
+            run.text.report(Line().x(1).a(std::string(w.name) + why));
             continue;
         }
+        if (w.noonWindow) {
+            std::snprintf(text, sizeof text, "No civil twilight this day: the Sun stays below -6 degrees; nautical twilight");
+            run.text.report(Line().x(1).a(text));
+            std::snprintf(text, sizeof text, "from %s to %s: sights about noon, at %s", clockText(w.nautical, zone).c_str(),
+                          clockText(w.civil, zone).c_str(), clockText(w.middle(), zone).c_str());
+            run.text.report(Line().x(1).a(text));
+        } else {
         std::snprintf(text, sizeof text, "%s twilight: nautical %s, civil %s; sights at %s", w.name,
                       clockText(w.nautical, zone).c_str(), clockText(w.civil, zone).c_str(), clockText(w.middle(), zone).c_str());
         run.text.report(Line().x(1).a(text));
-        run.text.report(Line().x(1).a("   Body                 Hc      Zn    Mag  Limb"));
+        }
+        run.text.report(Line().x(1).a("   Body                 Hc    Seen     Zn    Mag  Limb"));
         for (const Candidate& c : w.bodies) {
-            std::snprintf(text, sizeof text, "   %-16s %6.1f   %5.1f  %5.1f  %s", c.name.c_str(), c.hc, c.zn, c.magnitude,
-                          c.limb.c_str());
+            std::snprintf(text, sizeof text, "   %-16s %6.1f  %6.1f   %5.1f  %5.1f  %s", c.name.c_str(), c.hc, c.seen, c.zn,
+                          c.magnitude, c.limb.c_str());
             run.text.report(Line().x(1).a(text));
         }
         for (const auto& [kind, list] : {std::pair{"three", &w.threes}, std::pair{"four", &w.fours}}) {
@@ -247,12 +270,23 @@ int runPlan(BatchRun& run) {
     windows[1].name = "evening";
     for (Window& w : windows) {
         const bool rising = std::string(w.name) == "morning";
-        bool haveNautical = false, haveCivil = false;
         for (const Crossing& c : e.twilight[1])
-            if (c.rising == rising) { w.nautical = c.ut; haveNautical = true; }
+            if (c.rising == rising) { w.nautical = c.ut; w.haveNautical = true; }
         for (const Crossing& c : e.twilight[0])
-            if (c.rising == rising) { w.civil = c.ut; haveCivil = true; }
-        w.ok = haveNautical && haveCivil;
+            if (c.rising == rising) { w.civil = c.ut; w.haveCivil = true; }
+        w.ok = w.haveNautical && w.haveCivil;
+    }
+    // High latitudes near midwinter: the Sun climbs above -12 degrees but not to -6. The
+    // horizon and the stars are both seen around noon: the one window of the day.
+    if (!windows[0].ok && !windows[1].ok && windows[0].haveNautical && windows[1].haveNautical && !windows[0].haveCivil &&
+        !windows[1].haveCivil && windows[0].nautical < windows[1].nautical) {
+        Window noonWindow;
+        noonWindow.name = "noon";
+        noonWindow.noonWindow = true;
+        noonWindow.nautical = windows[0].nautical;
+        noonWindow.civil = windows[1].nautical;
+        noonWindow.ok = true;
+        windows = {noonWindow};
     }
     Noon noon;
     if (!e.transits.empty()) {
@@ -271,24 +305,24 @@ int runPlan(BatchRun& run) {
 
     if (run.wantsCsv()) {
         CsvTable csv({"twilight", "nautical_ut", "civil_ut", "middle_ut", "kind", "rank", "bodies", "hc_deg", "zn_deg",
-                      "magnitude", "spread", "score", "limb", "middle_zone"});
+                      "magnitude", "spread", "score", "limb", "middle_zone", "seen_deg"});
         if (noon.ok)
             csv.text("noon").empty().empty().text(julianToIso(noon.ut, 0)).text("local_apparent_noon").empty().text("Sun")
                 .number(noon.altitude, 2).number(noon.bearsSouth ? 180.0 : 0.0, 1).empty().empty().empty().empty()
-                .text(run.zone ? run.zone->isoTime(noon.ut) : std::string{}).endRow();
+                .text(run.zone ? run.zone->isoTime(noon.ut) : std::string{}).empty().endRow();
         for (const Window& w : windows) {
             if (!w.ok) continue;
             for (const Candidate& c : w.bodies)
                 csv.text(w.name).text(julianToIso(w.nautical, 0)).text(julianToIso(w.civil, 0)).text(julianToIso(w.middle(), 0))
                     .text("body").empty().text(c.name).number(c.hc, 2).number(c.zn, 1).number(c.magnitude, 1).empty().empty()
-                    .text(c.limb).text(run.zone ? run.zone->isoTime(w.middle()) : std::string{})
+                    .text(c.limb).text(run.zone ? run.zone->isoTime(w.middle()) : std::string{}).number(c.seen, 2)
                     .endRow();
             for (const auto& [kind, list] : {std::pair{"three", &w.threes}, std::pair{"four", &w.fours}}) {
                 for (std::size_t r = 0; r < list->size(); ++r)
                     csv.text(w.name).text(julianToIso(w.nautical, 0)).text(julianToIso(w.civil, 0))
                         .text(julianToIso(w.middle(), 0)).text(kind).integer(static_cast<long long>(r + 1))
                         .text(names(w, (*list)[r])).empty().empty().number((*list)[r].meanMagnitude, 2)
-                        .number((*list)[r].spread, 3).number((*list)[r].score, 3).endRow();
+                        .number((*list)[r].spread, 3).number((*list)[r].score, 3).empty().empty().empty().endRow();
             }
         }
         run.csv = csv.str();
@@ -306,14 +340,18 @@ const ReportDescription& planDescription() {
         "plan",
         "the twilight sight planner: twilights at the DR, bodies at 15-70 degrees, the best groups",
         0,
-        {"--start", "--lat", "--lon", "--zone"},
+        {"--start", "--lat", "--lon", "--zone", "--zd"},
         {kFk5Option},
         "  starcodexarium plan --start 2027-06-01 --lat \"41 52.8 N\" --lon \"87 37.8 W\"\n"
-        "  Groups rank by score = spread - 0.05 x mean magnitude (none counted brighter than -1.5); spread = det(A^T A) / (n^2/4) of\n"
-        "  the lines' unit normals (sin Zn, cos Zn): 1 for azimuths evenly spread, 0 for parallel lines.\n",
+        "  Groups rank by score = spread - 0.05 x mean magnitude (none counted brighter\n"
+        "  than -1.5); spread = det(A^T A) / (n^2/4) of the lines' unit normals (sin Zn,\n"
+        "  cos Zn): 1 for azimuths evenly spread, 0 for parallel lines. Seen: the altitude\n"
+        "  as the sextant shows it (refraction, the Moon's parallax); the limits are of it.\n",
         nullptr,
         runPlan,
         32767,
+        false,
+        true,
         false,
         true};
     return description;

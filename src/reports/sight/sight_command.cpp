@@ -22,6 +22,7 @@
 #include "reports/sight/sight_plot.h"
 #include "shell/csv.h"
 #include "shell/iso_date.h"
+#include "shell/nearest_words.h"
 #include "shell/number_input.h"
 #include "shell/time_zone.h"
 #include "shell/whole_file.h"
@@ -132,19 +133,29 @@ bool carriesOffset(const std::string& text) {
 }
 
 // A time as written: UT with "Z" or an offset; a zone time when a zone is given and the
-// time carries no offset; otherwise UT.
-double parseTime(const std::string& option, const std::string& text, const std::optional<TimeZone>& zone,
-                 bool& zoneTime) {
+// time carries no offset (a reading the zone's clock skips or shows twice gets a note
+// saying how it was read); otherwise UT.
+struct TimeRead {
+    double ut = 0.0;
+    bool zoneTime = false;
+    std::string note;
+};
+
+TimeRead parseTime(const std::string& option, const std::string& text, const std::optional<TimeZone>& zone) {
     const std::optional<double> jd = isoToJulian(text);
     if (!jd)
         throw UsageError{option + " takes a time in ISO 8601 (2027-06-01T21:30:15, with Z or +01:00 or under --zone), not '" +
                          shownValue(text) + "'"};
-    zoneTime = zone.has_value() && !carriesOffset(text);
-    if (!zoneTime) return *jd;
-    // The clock of the zone to UT: the offset is the one in force at that UT.
-    double ut = *jd - zone->offsetMinutesAt(*jd) / 1440.0;
-    ut = *jd - zone->offsetMinutesAt(ut) / 1440.0;
-    return ut;
+    TimeRead read;
+    read.zoneTime = zone.has_value() && !carriesOffset(text);
+    if (!read.zoneTime) {
+        read.ut = *jd;
+        return read;
+    }
+    const TimeZone::ClockReading reading = zone->utOfClock(*jd);
+    read.ut = reading.ut;
+    read.note = zone->readingNote(option + " " + shownValue(text), reading);
+    return read;
 }
 
 std::optional<TimeZone> parseZone(const std::string& option, const std::string& text) {
@@ -173,7 +184,35 @@ struct SightRow {
     std::optional<TimeZone> zone;    // the sight's time was a zone time of this zone
     double watchErrorSeconds = 0.0;  // fast positive, taken off already
     double watchReading = 0.0;       // the watch's reading as UT (Julian Date), before the error
+    bool limbGiven = false;          // the limb was said (--limb, or the row's limb)
+    std::string where;               // a row of a sights file: "--sights: FILE line N: "
+    int hoursOff = 0;                // a blunder that a time so many hours later would remove
 };
+
+// The columns a sights file may have.
+constexpr const char* kSightsColumns[] = {"body", "time", "hs", "ho", "limb", "ie", "eye_m", "temp_c", "pressure_hpa",
+                                          "lat", "lon", "zone", "watch_error_s"};
+
+// A column the reduction does not know would be dropped without a word (a zone column
+// misspelt makes zone times UT): it is refused, with the nearest known name, and so is a
+// column named twice.
+void checkSightsHeader(const std::string& path, const std::vector<std::string>& header) {
+    const std::string where = "--sights: " + shownValue(path) + " line 1: ";
+    const std::vector<std::string> known(std::begin(kSightsColumns), std::end(kSightsColumns));
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const std::string& name = header[k];
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            std::string message = where + "column " + std::to_string(k + 1) + " '" + shownValue(name) + "' is not a column of sights";
+            const std::vector<std::string> near = nearestWords(name, known);
+            if (!near.empty()) message += " (did you mean " + alternativesOf(near) + "?)";
+            throw UsageError{message + "; the columns are body, time, hs or ho, limb, ie, eye_m, temp_c, pressure_hpa, lat, lon, zone, watch_error_s"};
+        }
+        for (std::size_t j = 0; j < k; ++j)
+            if (header[j] == name)
+                throw UsageError{where + "the column '" + name + "' is named twice (columns " + std::to_string(j + 1) + " and " +
+                                 std::to_string(k + 1) + ")"};
+    }
+}
 
 // The whole of a sights file, refused when it is not a regular file (a folder, a device,
 // an endless pipe) or larger than kMostSightsFileBytes; reading stops at the limit.
@@ -201,11 +240,13 @@ std::string sightsFileText(const std::string& path) {
 // optionally limb, ie, eye_m, temp_c, pressure_hpa, lat, lon (a row's own DR: the track
 // given as rows), zone (the time is a zone time) and watch_error_s. A row with both takes
 // hs.
-std::vector<SightRow> sightsFromFile(const std::string& path, const SightRow& defaults, bool& rowsHaveDr) {
+std::vector<SightRow> sightsFromFile(const std::string& path, const SightRow& defaults, bool& rowsHaveDr,
+                                     std::vector<std::string>& notes) {
     std::istringstream lines(sightsFileText(path));
     std::string line;
     if (!std::getline(lines, line)) throw UsageError{"--sights: " + shownValue(path) + " is empty"};
     const std::vector<std::string> header = csvFields(line);
+    checkSightsHeader(path, header);
     auto column = [&](const char* name) -> int {
         for (std::size_t k = 0; k < header.size(); ++k)
             if (header[k] == name) return static_cast<int>(k);
@@ -229,17 +270,22 @@ std::vector<SightRow> sightsFromFile(const std::string& path, const SightRow& de
         const std::string where = "--sights: " + shownValue(path) + " line " + std::to_string(number) + ": ";
         try {
             SightRow row = defaults;
+            row.where = where;
             row.body = field(body);
             if (row.body.empty()) throw UsageError{"body is empty"};
             if (!field(zone).empty()) row.zone = parseZone("zone", field(zone));
             if (!field(watch).empty()) row.watchErrorSeconds = parseNumberWithin("watch_error_s", field(watch), -3600.0, 3600.0, "a watch error in seconds");
-            bool zoneTime = false;
-            row.watchReading = parseTime("time", field(time), row.zone, zoneTime);
-            if (!zoneTime) row.zone.reset();
+            const TimeRead read = parseTime("time", field(time), row.zone);
+            row.watchReading = read.ut;
+            if (!read.note.empty()) notes.push_back(where + read.note);
+            if (!read.zoneTime) row.zone.reset();
             row.sight.ut = row.watchReading - row.watchErrorSeconds / 86400.0;
             row.sight.observed = field(hs).empty() && ho >= 0;
             row.sight.hs = row.sight.observed ? parseAltitude("ho", field(ho)) : parseAltitude("hs", field(hs));
-            if (!field(limb).empty()) row.sight.upperLimb = parseUpperLimb("limb", field(limb));
+            if (!field(limb).empty()) {
+                row.sight.upperLimb = parseUpperLimb("limb", field(limb));
+                row.limbGiven = true;
+            }
             if (!field(ie).empty()) row.sight.indexError = parseIndexError("ie", field(ie));
             if (!field(eye).empty()) {
                 row.sight.eyeMetres = parseEye("eye_m", field(eye));
@@ -314,6 +360,14 @@ std::string blunderNote(const SightWork& w) {
         return text;
     }
     return {};
+}
+
+// A blunder that whole hours would remove: the time or the zone, not the sextant.
+std::vector<std::string> hoursNote(const SightRow& row) {
+    if (row.hoursOff == 0) return {};
+    return {"the sight fits a time " + std::to_string(std::abs(row.hoursOff)) + " h " + (row.hoursOff > 0 ? "later" : "earlier") +
+                ": a wrong time or zone is the likely cause",
+            "--zone is zone time minus UT; --zd is the zone description (at 14 W, --zd +1 or --zone -1)"};
 }
 
 // Why a fix is weak, or nothing: no two of its lines cross at kPoorCrossing or more, or its
@@ -415,6 +469,24 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
     step("Intercept", num);
     const std::string blunder = blunderNote(w);
     if (!blunder.empty()) line(run, "   Warning: " + blunder);
+    for (const std::string& note : hoursNote(row)) line(run, "      " + note);
+}
+
+// The whole hours (within a day either way, the nearest first) by which a blundered
+// sight's time would have to move for its intercept to come within kBlunderIntercept; 0
+// when none does. An intercept of hundreds of miles is most often a zone applied with the
+// wrong sign, or not at all: the hour it fits says so.
+int hoursThatFit(const SightRow& row, const SightWork& w, astro::AstrometryCaches& caches) {
+    if (std::fabs(w.intercept) <= kBlunderIntercept || w.ho > 90.0) return 0;
+    astro::RecordedMessages ignored;
+    for (int hours = 1; hours <= 24; ++hours)
+        for (const int sign : {1, -1}) {
+            Sight moved = row.sight;
+            moved.ut += sign * hours / 24.0;
+            const SightWork t = reduce(moved, caches, ignored);
+            if (t.ok && std::fabs(t.intercept) <= kBlunderIntercept) return sign * hours;
+        }
+    return 0;
 }
 
 SightRow defaultsOf(BatchRun& run) {
@@ -432,25 +504,29 @@ SightRow defaultsOf(BatchRun& run) {
     }
     if (auto v = a.value("--temp")) s.temperature = parseNumberWithin("--temp", *v, -50.0, 55.0, "an air temperature in Celsius");
     if (auto v = a.value("--pressure")) s.pressure = parseNumberWithin("--pressure", *v, 800.0, 1100.0, "a pressure in hPa");
-    if (auto v = a.value("--limb")) s.upperLimb = parseUpperLimb("--limb", *v);
+    if (auto v = a.value("--limb")) {
+        s.upperLimb = parseUpperLimb("--limb", *v);
+        row.limbGiven = true;
+    }
     if (auto v = a.value("--watch-error")) row.watchErrorSeconds = parseNumberWithin("--watch-error", *v, -3600.0, 3600.0, "a watch error in seconds");
     row.zone = run.zone;
     return row;
 }
 
-std::vector<SightRow> sightRows(BatchRun& run, const SightRow& defaults, bool& rowsHaveDr) {
+std::vector<SightRow> sightRows(BatchRun& run, const SightRow& defaults, bool& rowsHaveDr, std::vector<std::string>& notes) {
     const ReportArguments& a = run.arguments;
     rowsHaveDr = false;
-    if (auto file = a.value("--sights")) return sightsFromFile(*file, defaults, rowsHaveDr);
+    if (auto file = a.value("--sights")) return sightsFromFile(*file, defaults, rowsHaveDr, notes);
     for (const char* needed : {"--object", "--time"})
         if (!a.given(needed)) throw UsageError{std::string("one sight needs ") + needed + " (or --sights FILE)"};
     if (!a.given("--hs") && !a.given("--ho")) throw UsageError{"one sight needs --hs (or --ho, or --sights FILE)"};
     if (a.given("--hs") && a.given("--ho")) throw UsageError{"--hs and --ho: give one altitude, not both"};
     SightRow row = defaults;
     row.body = *a.value("--object");
-    bool zoneTime = false;
-    row.watchReading = parseTime("--time", *a.value("--time"), row.zone, zoneTime);
-    if (!zoneTime) row.zone.reset();
+    const TimeRead read = parseTime("--time", *a.value("--time"), row.zone);
+    row.watchReading = read.ut;
+    if (!read.note.empty()) notes.push_back(read.note);
+    if (!read.zoneTime) row.zone.reset();
     row.sight.ut = row.watchReading - row.watchErrorSeconds / 86400.0;
     row.sight.observed = a.given("--ho");
     row.sight.hs = row.sight.observed ? parseAltitude("--ho", *a.value("--ho")) : parseAltitude("--hs", *a.value("--hs"));
@@ -511,6 +587,7 @@ void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vect
             csv.empty();
         }
         std::string note = blunderNote(w);
+        for (const std::string& more : hoursNote(rows[k])) note += "; " + more;
         if (!s.observed && !s.eyeGiven) note += std::string(note.empty() ? "" : "; ") + "eye not given: no dip";
         csv.text(note).endRow();
         const Latitudes l = latitudesOf(run, rows[k], w);
@@ -563,18 +640,26 @@ int runSight(BatchRun& run) {
     Almanac& almanac = run.almanac;
     const SightRow defaults = defaultsOf(run);
     bool rowsHaveDr = false;
-    std::vector<SightRow> rows = sightRows(run, defaults, rowsHaveDr);
+    std::vector<std::string> notes;
+    std::vector<SightRow> rows = sightRows(run, defaults, rowsHaveDr, notes);
     // A sight is reduced at a DR: one taken for granted (the settings' place) would give
     // intercepts of thousands of miles without a word.
     if (!rowsHaveDr) run.requirePlace(" (or lat and lon columns in the sights file)");
     bool eyeMissing = false;
     for (SightRow& row : rows) {
-        const std::optional<ObjectRef> object = run.object(row.body);
+        const std::optional<ObjectRef> object = run.object(row.body, row.where);
         if (!object) return 1;
         if (object->isBody(astro::Body::Earth)) return run.refuse("Impossible coordinate request: the Earth.");
         row.sight.object = *object;
+        // A sextant altitude of the Sun or the Moon is of one limb; taking the lower for
+        // granted moves the line by the diameter, 32'.
+        if (hasDisk(row.sight) && !row.sight.observed && !row.limbGiven)
+            throw UsageError{row.where + "a sight of the " + object->fullName +
+                             " needs its limb: --limb lower (LL) or upper (UL)" +
+                             (row.where.empty() ? "" : ", or a limb column")};
         eyeMissing = eyeMissing || (!row.sight.observed && !row.sight.eyeGiven);
     }
+    for (const std::string& note : notes) almanac.screen.show("Time: " + note);
     if (eyeMissing) almanac.screen.show("No height of eye given (--eye, or eye_m in the sights file): no dip taken.");
     // A running fix: the DRs of earlier sights carried back along the course from the DR
     // of the last one (the time of the fix).
@@ -600,6 +685,7 @@ int runSight(BatchRun& run) {
             return 1;
         }
     }
+    for (std::size_t k = 0; k < rows.size(); ++k) rows[k].hoursOff = hoursThatFit(rows[k], work[k], almanac.caches);
     Fix fix;
     if (rows.size() >= 2) {
         std::vector<Sight> sights;
@@ -640,16 +726,16 @@ const ReportDescription& sightDescription() {
         "sight",
         "sight reduction: Hs to Ho, Hc, Zn and the intercept; a fix from two or more sights",
         0,
-        {"--lat", "--lon"},
+        {"--lat", "--lon", "--zone", "--zd"},
         {{"--object", "NAME", "the body or star observed", {}, false},
-         {"--time", "TIME", "the time of the sight, ISO 8601: UT (2027-06-01T21:30:15, or with Z), an offset\n(+01:00), or the zone time of --zone", {}, false},
+         {"--time", "TIME", "the time of the sight, ISO 8601: with Z or an offset (+01:00); without, the zone\ntime of --zone or --zd, or UT when no zone is given", {}, false},
          {"--hs", "ANGLE", "the sextant altitude, degrees and minutes (\"34 12.3\")", {}, false},
          {"--ho", "ANGLE", "instead of --hs: the observed altitude, corrected already", {}, false},
          {"--ie", "MIN", "index error in minutes: \"1.5 on\" (reads high), \"1.5 off\", or signed", {}, false},
          {"--eye", "H", "height of eye: metres (2.5, 2.5m) or feet (8ft)", {}, false},
          {"--temp", "C", "air temperature, Celsius (10 unless given)", {}, false},
          {"--pressure", "HPA", "pressure, hPa (1010 unless given)", {}, false},
-         {"--limb", "L", "the Sun and the Moon: lower (LL, the default) | upper (UL)", {}, false},
+         {"--limb", "L", "the Sun and the Moon: lower (LL) | upper (UL); needed for their --hs", {}, false},
          {"--watch-error", "S", "the watch's error in seconds, fast positive: taken off the time read", {}, false},
          {"--sights", "FILE", "many sights from a CSV file: body,time,hs (or ho)[,limb,ie,eye_m,temp_c,pressure_hpa,lat,lon,\nzone,watch_error_s]", {}, false},
          {"--course", "DEG", "running fix: the true course since the first sight", {}, false},
@@ -657,11 +743,16 @@ const ReportDescription& sightDescription() {
          {"--noon", "", "a meridian altitude of the Sun: the latitude too", {}, false},
          {"--plot", "FILE", "draw the plotting sheet (FILE.svg, or FILE.pdf): DR, lines, azimuths, the fix, its ellipse", {}, false},
          kFk5Option},
-        "  starcodexarium sight --object SUN --time 2027-06-01T15:30:00 --hs \"58 12.3\" --eye 2.5 \\\n"
+        "  starcodexarium sight --object SUN --limb LL --time 2027-06-01T15:30:00Z --hs \"58 12.3\" --eye 2.5 \\\n"
         "      --lat \"41 52.8 N\" --lon \"87 37.8 W\"\n"
         "  starcodexarium sight --sights evening.csv --lat 41.88 --lon -87.63 --plot sheet.svg\n",
         nullptr,
-        runSight};
+        runSight,
+        32767,
+        false,
+        false,
+        false,
+        true};
     return description;
 }
 
