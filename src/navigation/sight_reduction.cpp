@@ -157,11 +157,19 @@ void distanceAndBearing(double lat1, double lon1, double lat2, double lon2, doub
     bearing = astro::wrap360(std::atan2(y, x) / kRadiansPerDegree);
 }
 
+// How far from a pole a fix's DR is moved (degrees): 0.006 nmi.
+constexpr double kPoleOffsetDegrees = 1e-4;
+
 Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, astro::MessageSink& messages) {
     Fix fix;
     if (sights.size() < 2) return fix;
     // The fix's DR (the last sight's) as it is moved; the track of sights with DRs of their
     // own moves by the same great-circle displacement.
+    // At a pole the plane tangent there has no north and no east: the azimuths of the
+    // lines have no common reference. A DR at the pole is taken from a point a hundredth
+    // of a mile from it along its meridian; the iteration then settles as anywhere else.
+    for (Sight& s : sights)
+        if (90.0 - std::fabs(s.latitude) < kPoleOffsetDegrees) s.latitude = std::copysign(90.0 - kPoleOffsetDegrees, s.latitude);
     const double startLat = sights.back().latitude, startLon = sights.back().longitude;
     double lat = startLat, lon = startLon;
     std::vector<SightWork> work(sights.size());

@@ -46,7 +46,11 @@ std::vector<std::string> nearestWords(std::string_view typed, const std::vector<
         if (gap > allowed) continue;
         const std::size_t distance = editDistance(t, w);
         if (distance > allowed) continue;
-        const bool seen = std::any_of(found.begin(), found.end(), [&](const auto& f) { return folded(f.second) == w; });
+        // A name and its shortened form (FOMALHAU, the catalogue's 8 letters) are one.
+        const bool seen = std::any_of(found.begin(), found.end(), [&](const auto& f) {
+            const std::string g = folded(f.second);
+            return g.rfind(w, 0) == 0 || w.rfind(g, 0) == 0;
+        });
         if (!seen) found.emplace_back(distance, word);
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });

@@ -105,7 +105,7 @@ TEST(BatchE2E, ExitStatusesAndMessages) {
     };
     const Case cases[] = {
         {{"positions", "--object", "MARS", "--lat", "abc"}, 2, "--lat takes degrees (41.88) or degrees and minutes (41 52.8 N), not 'abc'"},
-        {{"sidereal", "--lines", "-1"}, 2, "--lines must lie from 0 to 99999, not '-1'"},
+        {{"sidereal", "--lines", "-1"}, 2, "--lines must lie from 0 to 32767 for sidereal, not '-1'"},
         {{"sidereal", "--lines", "40000"}, 2, "--lines must lie from 0 to 32767 for sidereal, not '40000'"},
         {{"positions", "--object", "MARS", "--kind", "sideways"}, 2, "--kind 'sideways' is not one of"},
         {{"physical", "--object", "MARS", "--kind", "apparent"}, 2, "is not one of illumination, rotation"},

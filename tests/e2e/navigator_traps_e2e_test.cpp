@@ -84,7 +84,7 @@ TEST(NavigatorTrapsE2E, ThePromptsKnowTheStarsByTheirNames) {
 
 TEST(NavigatorTrapsE2E, ShipsTimeAndTheWatchError) {
     TempDirectory dir;
-    const std::vector<std::string> common = {"sight", "--object", "SUN", "--hs", "20", "--eye", "3", "--lat", "36.5",
+    const std::vector<std::string> common = {"sight", "--object", "SUN", "--limb", "LL", "--hs", "20", "--eye", "3", "--lat", "36.5",
                                              "--lon", "-14.3", "--format", "csv"};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> a = common;
@@ -128,7 +128,7 @@ TEST(NavigatorTrapsE2E, NothingMissingIsTakenForGranted) {
     EXPECT_EQ(noLon.exitStatus, 2);
     EXPECT_TRUE(contains(noLon.errors, "give --lon")) << noLon.errors;
     // No height of eye: no dip, said in the steps and once on standard error.
-    const ProgramRun noEye = run(dir, {"sight", "--object", "SUN", "--time", "2026-12-13T12:00:00", "--hs", "30", "--lat",
+    const ProgramRun noEye = run(dir, {"sight", "--object", "SUN", "--limb", "LL", "--time", "2026-12-13T12:00:00", "--hs", "30", "--lat",
                                        "36.5", "--lon", "-14.3"});
     EXPECT_EQ(noEye.exitStatus, 0) << noEye.errors;
     EXPECT_TRUE(contains(noEye.screen, "eye not given: no dip")) << noEye.screen;
@@ -140,7 +140,7 @@ TEST(NavigatorTrapsE2E, NothingMissingIsTakenForGranted) {
 
 TEST(NavigatorTrapsE2E, ValuesOutOfRangeAreUsageErrors) {
     TempDirectory dir;
-    const std::vector<std::string> base = {"sight", "--object", "SUN", "--time", "2026-12-13T12:00:00", "--hs", "30",
+    const std::vector<std::string> base = {"sight", "--object", "SUN", "--limb", "LL", "--time", "2026-12-13T12:00:00", "--hs", "30",
                                            "--lat", "36.5", "--lon", "-14.3"};
     struct Case {
         std::vector<std::string> more;
@@ -163,7 +163,7 @@ TEST(NavigatorTrapsE2E, ValuesOutOfRangeAreUsageErrors) {
         EXPECT_TRUE(contains(r.errors, c.message)) << r.errors;
     }
     // "41-30" is no latitude (the free-form reader would take 41e-30).
-    const ProgramRun exponent = run(dir, {"sight", "--object", "SUN", "--time", "2026-12-13T12:00:00", "--hs", "30", "--lat",
+    const ProgramRun exponent = run(dir, {"sight", "--object", "SUN", "--limb", "LL", "--time", "2026-12-13T12:00:00", "--hs", "30", "--lat",
                                           "41-30", "--lon", "3"});
     EXPECT_EQ(exponent.exitStatus, 2);
     // The limb as navigators write it.
@@ -174,7 +174,7 @@ TEST(NavigatorTrapsE2E, ValuesOutOfRangeAreUsageErrors) {
     }
     // A sights file's latitude must be one.
     for (const char* lat : {"abc", "", "95"}) {
-        dir.write("bad.csv", std::string("body,time,hs,lat,lon\nSUN,2026-12-13T12:00:00,30,") + lat + ",-14\n");
+        dir.write("bad.csv", std::string("body,time,hs,limb,lat,lon\nSUN,2026-12-13T12:00:00,30,LL,") + lat + ",-14\n");
         const ProgramRun r = run(dir, {"sight", "--sights", "bad.csv"});
         EXPECT_EQ(r.exitStatus, 2) << lat;
         EXPECT_TRUE(contains(r.errors, "line 2: lat takes degrees")) << r.errors;
@@ -205,7 +205,7 @@ TEST(NavigatorTrapsE2E, ASightsFileIsReadSafely) {
 TEST(NavigatorTrapsE2E, BlundersAndAMeridianAltitudeFarFromTheMeridianAreFlagged) {
     TempDirectory dir;
     // The Sun three hours before noon at 36.5 N 14.3 W is no meridian altitude.
-    const ProgramRun early = run(dir, {"sight", "--object", "SUN", "--time", "2026-12-13T10:00:00", "--hs", "17 50",
+    const ProgramRun early = run(dir, {"sight", "--object", "SUN", "--limb", "LL", "--time", "2026-12-13T10:00:00", "--hs", "17 50",
                                        "--eye", "3", "--lat", "36.5", "--lon", "-14.3", "--noon"});
     EXPECT_EQ(early.exitStatus, 0) << early.errors;
     EXPECT_FALSE(contains(early.screen, "Latitude by the meridian altitude"));
@@ -363,6 +363,244 @@ TEST(NavigatorTrapsE2E, TheStarsAtTheirHipparcosPlacesUnlessFk5) {
     const double hipparcos = gha({}), fk5 = gha({"--fk5"});
     EXPECT_GT(std::fabs(hipparcos - fk5) * 60.0, 0.05);
     EXPECT_LT(std::fabs(hipparcos - fk5) * 60.0, 0.3);
+}
+
+}  // namespace
+}  // namespace sx::test
+
+namespace sx::test {
+namespace {
+
+// One time rule in the navigator's reports: a time without an offset is the zone's clock
+// when a zone is given, and the zone may be written as the navigator's zone description.
+TEST(NavigatorTrapsE2E, OneTimeRuleInEveryNavigatorsReport) {
+    TempDirectory dir;
+    const std::vector<std::string> place = {"--lat", "36 30 N", "--lon", "14 20 W", "--format", "csv"};
+    auto with = [&](std::vector<std::string> a) {
+        a.insert(a.end(), place.begin(), place.end());
+        return run(dir, a);
+    };
+    // 16:41:13 at zone -1 (ZD +1) is 17:41:13 UT, whichever way the zone is written.
+    for (const std::vector<std::string>& zone : {std::vector<std::string>{"--zone", "-1"}, {"--zd", "+1"}, {"--zone", "ZD+1"}}) {
+        std::vector<std::string> compass = {"compass", "--start", "2026-12-13T16:41:13"};
+        compass.insert(compass.end(), zone.begin(), zone.end());
+        const ProgramRun c = with(compass);
+        EXPECT_EQ(c.exitStatus, 0) << c.errors;
+        EXPECT_EQ(cell(c.screen, "azimuth", "time_ut"), "2026-12-13T17:41:13") << zone[1];
+        std::vector<std::string> sight = {"sight", "--object", "VEGA", "--time", "2026-12-13T16:41:13", "--ho", "30"};
+        sight.insert(sight.end(), zone.begin(), zone.end());
+        EXPECT_EQ(cell(with(sight).screen, "Vega", "time_ut"), "2026-12-13T17:41:13") << zone[1];
+    }
+    EXPECT_EQ(with({"compass", "--start", "2026-12-13T16:41:13", "--zone", "-1", "--zd", "1"}).exitStatus, 2);
+    // Each report says so in its help, and lists --zone and --zd.
+    for (const char* report : {"sight", "plan", "compass"}) {
+        const ProgramRun help = run(dir, {report, "--help"});
+        for (const char* part : {"--zone ZONE", "--zd HOURS", "without one it is the zone's clock", "UT = zone time + ZD"})
+            EXPECT_TRUE(contains(help.screen, part)) << report << ": " << part;
+    }
+}
+
+// A reading the zone's clock skips or shows twice is said, with the reading taken.
+TEST(NavigatorTrapsE2E, AClockReadingSkippedOrRepeatedIsSaid) {
+    TempDirectory dir;
+    const std::vector<std::string> sight = {"sight", "--object", "VEGA", "--ho", "30", "--zone", "America/Chicago",
+                                            "--lat", "41.88", "--lon", "-87.63", "--format", "csv", "--time"};
+    auto at = [&](const std::string& time) {
+        std::vector<std::string> a = sight;
+        a.push_back(time);
+        return run(dir, a);
+    };
+    const ProgramRun skipped = at("2027-03-14T02:30:00");
+    EXPECT_EQ(skipped.exitStatus, 0) << skipped.errors;
+    EXPECT_TRUE(contains(skipped.errors, "2027-03-14T02:30:00 does not occur in America/Chicago")) << skipped.errors;
+    EXPECT_TRUE(contains(skipped.errors, "read as 2027-03-14T03:30:00-05:00 (08:30:00 UT)")) << skipped.errors;
+    EXPECT_EQ(cell(skipped.screen, "Vega", "time_ut"), "2027-03-14T08:30:00");
+    const ProgramRun repeated = at("2027-11-07T01:30:00");
+    EXPECT_TRUE(contains(repeated.errors, "2027-11-07T01:30:00 occurs twice in America/Chicago")) << repeated.errors;
+    EXPECT_TRUE(contains(repeated.errors, "read as the first, 2027-11-07T01:30:00-05:00 (06:30:00 UT)")) << repeated.errors;
+    EXPECT_EQ(cell(repeated.screen, "Vega", "time_ut"), "2027-11-07T06:30:00");
+    const ProgramRun plain = at("2027-07-01T01:30:00");
+    EXPECT_FALSE(contains(plain.errors, "Time:")) << plain.errors;
+    // The compass's --start alike.
+    const ProgramRun compass = run(dir, {"compass", "--start", "2027-03-14T02:30:00", "--zone", "America/Chicago",
+                                         "--lat", "41.88", "--lon", "-87.63", "--format", "csv"});
+    EXPECT_TRUE(contains(compass.errors, "--start 2027-03-14T02:30:00 does not occur")) << compass.errors;
+    EXPECT_EQ(cell(compass.screen, "azimuth", "time_ut"), "2027-03-14T08:30:00");
+}
+
+// A sight hours off is a time or zone blunder, and the warning says so.
+TEST(NavigatorTrapsE2E, AnInterceptThatWholeHoursRemoveBlamesTheTimeOrZone) {
+    TempDirectory dir;
+    const std::vector<std::string> dr = {"--lat", "36 30 N", "--lon", "14 20 W", "--format", "csv"};
+    std::vector<std::string> truth = {"sight", "--object", "ARCTURUS", "--time", "2027-06-01T22:00:00Z", "--ho", "30"};
+    truth.insert(truth.end(), dr.begin(), dr.end());
+    const std::string hc = cell(run(dir, truth).screen, "Arcturus", "hc_deg");
+    ASSERT_FALSE(hc.empty());
+    // The ship's clock read 21:00 at ZD +1; given as --zone +1 it would be 20:00 UT.
+    std::vector<std::string> wrong = {"sight", "--object", "ARCTURUS", "--time", "2027-06-01T21:00:00", "--zone", "+1", "--ho", hc};
+    wrong.insert(wrong.end(), dr.begin(), dr.end() - 2);
+    const ProgramRun r = run(dir, wrong);
+    EXPECT_TRUE(contains(r.screen, "probable blunder: intercept")) << r.screen;
+    EXPECT_TRUE(contains(r.screen, "the sight fits a time 2 h later: a wrong time or zone is the likely cause")) << r.screen;
+    for (const std::string& line : [&] {
+             std::vector<std::string> lines;
+             std::istringstream in(r.screen);
+             for (std::string l; std::getline(in, l);) lines.push_back(l);
+             return lines;
+         }())
+        EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(NavigatorTrapsE2E, ASightOfTheSunOrMoonNeedsItsLimb) {
+    TempDirectory dir;
+    const std::vector<std::string> sun = {"sight", "--object", "SUN", "--time", "2026-12-13T12:00:00Z", "--hs", "30",
+                                          "--eye", "3", "--lat", "36.5", "--lon", "-14"};
+    const ProgramRun none = run(dir, sun);
+    EXPECT_EQ(none.exitStatus, 2);
+    EXPECT_TRUE(contains(none.errors, "a sight of the Sun needs its limb: --limb lower (LL) or upper (UL)")) << none.errors;
+    std::vector<std::string> given = sun;
+    given.insert(given.end(), {"--limb", "UL"});
+    EXPECT_EQ(run(dir, given).exitStatus, 0);
+    // An observed altitude is of the centre already; a star has no limb.
+    EXPECT_EQ(run(dir, {"sight", "--object", "MOON", "--time", "2026-12-13T12:00:00Z", "--ho", "30", "--lat", "36.5",
+                        "--lon", "-14"}).exitStatus, 0);
+    dir.write("s.csv", "body,time,hs,eye_m\nVEGA,2026-12-13T19:00:00Z,40,3\nMOON,2026-12-13T19:00:00Z,30,3\n");
+    const ProgramRun file = run(dir, {"sight", "--sights", "s.csv", "--lat", "36.5", "--lon", "-14"});
+    EXPECT_EQ(file.exitStatus, 2);
+    EXPECT_TRUE(contains(file.errors, "s.csv line 3: a sight of the Moon needs its limb")) << file.errors;
+}
+
+// A sights file is read whole or refused: an unknown or repeated column, a misspelt star.
+TEST(NavigatorTrapsE2E, ASightsFileIsNeverHalfRead) {
+    TempDirectory dir;
+    const std::vector<std::string> sights = {"sight", "--sights", "s.csv", "--lat", "36.5", "--lon", "-14"};
+    struct Case {
+        std::string file, message;
+    };
+    const Case cases[] = {
+        {"body,time,ho,zome\nVEGA,2026-12-13T19:00:00,40,-1\n", "line 1: column 4 'zome' is not a column of sights (did you mean zone?)"},
+        {"body,time,ho,Zone\nVEGA,2026-12-13T19:00:00,40,-1\n", "'Zone' is not a column of sights (did you mean zone?)"},
+        {std::string("body,time,ho,zo\0ne\nVEGA,2026-12-13T19:00:00,40,-1\n", 48), "is not a column of sights"},
+        {"body,time,ho,zone,zone\nVEGA,2026-12-13T19:00:00,40,-1,-2\n", "the column 'zone' is named twice (columns 4 and 5)"},
+        {"body,time,ho\nVEGA,2026-12-13T19:00:00Z,40\nFomalhout,2026-12-13T19:00:00Z,20\n",
+         "s.csv line 3: Name not found: Fomalhout (did you mean Fomalhaut?)"},
+    };
+    for (const Case& c : cases) {
+        dir.write("s.csv", c.file);
+        const ProgramRun r = run(dir, sights);
+        EXPECT_NE(r.exitStatus, 0) << c.message;
+        EXPECT_TRUE(contains(r.errors, c.message)) << r.errors;
+    }
+}
+
+// A DR at the pole: the fix as from a DR a hair from it.
+TEST(NavigatorTrapsE2E, AFixFromADrAtThePole) {
+    TempDirectory dir;
+    dir.write("np.csv", "body,time,ho\nELTANIN,2027-12-21T00:00:00,51.385417153\nDUBHE,2027-12-21T00:00:00,61.615388186\n"
+                        "HAMAL,2027-12-21T00:00:00,23.651491206\n");
+    auto fixLine = [&](const char* lat, const char* lon) {
+        const ProgramRun r = run(dir, {"sight", "--sights", "np.csv", "--lat", lat, "--lon", lon, "--fk5"});
+        EXPECT_EQ(r.exitStatus, 0) << r.errors;
+        const std::size_t at = r.screen.find("Fix ");
+        return at == std::string::npos ? std::string{} : r.screen.substr(at, r.screen.find('\n', at) - at);
+    };
+    const std::string nearPole = fixLine("89.9999", "0");
+    EXPECT_EQ(nearPole.rfind("Fix 89\xF8" "54.0'N 000\xF8" "00.", 0), 0u) << nearPole;
+    for (const char* lon : {"0", "77"}) EXPECT_EQ(fixLine("90", lon), nearPole) << lon;
+}
+
+// The Sun culminating near the zenith: the side of it is in doubt, and both latitudes are
+// given.
+TEST(NavigatorTrapsE2E, ANoonSightNearTheZenithGivesBothLatitudes) {
+    TempDirectory dir;
+    // 2027-05-01, the Sun's declination about 15 N; at 15 20 N the Sun culminates 0.3 deg
+    // from the zenith. The DR south of the declination.
+    const ProgramRun noon = run(dir, {"sight", "--object", "SUN", "--time", "2027-05-01T11:57:00Z", "--ho", "89 40",
+                                      "--noon", "--lat", "14 50 N", "--lon", "0"});
+    EXPECT_EQ(noon.exitStatus, 0) << noon.errors;
+    EXPECT_TRUE(contains(noon.screen, "Warning: the Sun culminated 20.0' from the zenith: the side is the DR's;")) << noon.screen;
+    EXPECT_TRUE(contains(noon.screen, "the latitude is 15\xF8" "25.7'N, facing north")) << noon.screen;
+}
+
+TEST(NavigatorTrapsE2E, TheCompassReadsWholeAnglesAndWrapsTheDeviation) {
+    TempDirectory dir;
+    const std::vector<std::string> base = {"compass", "--start", "2027-06-01T14:30:00Z", "--lat", "41 52.8 N", "--lon",
+                                           "87 37.8 W", "--format", "csv", "--bearing"};
+    auto bearing = [&](const std::string& b, std::vector<std::string> more = {}) {
+        std::vector<std::string> a = base;
+        a.push_back(b);
+        a.insert(a.end(), more.begin(), more.end());
+        return run(dir, a);
+    };
+    EXPECT_EQ(cell(bearing("104 30").screen, "azimuth", "compass_bearing_deg"), "104.5");
+    for (const char* bad : {"104 60", "90 W", "104 30 12x"}) {
+        const ProgramRun r = bearing(bad);
+        EXPECT_EQ(r.exitStatus, 2) << bad;
+        EXPECT_TRUE(contains(r.errors, "--bearing takes degrees from 0 to 360 (104.5, or 104 30)")) << r.errors;
+    }
+    // The true azimuth is 99.7; a bearing of 279.6 gives an error of -179.9 (W), and with
+    // a variation of 10 E a deviation of 170.1 E, not -189.9.
+    const ProgramRun wrapped = bearing("279.6", {"--variation", "10"});
+    const double deviation = std::stod(cell(wrapped.screen, "azimuth", "deviation_deg"));
+    EXPECT_GE(deviation, -180.0);
+    EXPECT_LE(deviation, 180.0);
+    EXPECT_NEAR(deviation, 170.1, 0.15);
+    // A bearing of a body below the horizon is warned of.
+    const ProgramRun night = run(dir, {"compass", "--start", "2027-06-01T05:00:00Z", "--lat", "41 52.8 N", "--lon",
+                                       "87 37.8 W", "--bearing", "300"});
+    EXPECT_TRUE(contains(night.screen, "Warning: the Sun is below the horizon at the DR")) << night.screen;
+    // --lines: one range in every message.
+    for (const char* lines : {"0", "2000", "200000"}) {
+        const ProgramRun r = run(dir, {"compass", "--lines", lines, "--lat", "1", "--lon", "1"});
+        EXPECT_TRUE(contains(r.errors, "--lines must lie from 1 to 1440 for compass")) << r.errors;
+    }
+    // A usage error comes first on standard error, before the notice of the date taken.
+    const ProgramRun usage = run(dir, {"compass", "--lat", "1", "--lon", "1", "--format", "csv", "--bearing", "x"});
+    EXPECT_EQ(usage.errors.rfind("starcodexarium compass: --bearing", 0), 0u) << usage.errors;
+}
+
+TEST(NavigatorTrapsE2E, ThePlanLimitsByTheAltitudeSeenAndKnowsTheNoonWindow) {
+    TempDirectory dir;
+    // Every body listed is seen at 15 to 70 degrees.
+    const ProgramRun plan = run(dir, {"plan", "--start", "2027-06-01", "--lat", "41 52.8 N", "--lon", "87 37.8 W",
+                                      "--format", "csv"});
+    const auto rows = csvTable(plan.screen);
+    ASSERT_FALSE(rows.empty());
+    std::size_t seen = 0, kind = 0;
+    while (seen < rows[0].size() && rows[0][seen] != "seen_deg") ++seen;
+    while (kind < rows[0].size() && rows[0][kind] != "kind") ++kind;
+    ASSERT_LT(seen, rows[0].size());
+    int bodies = 0;
+    for (const auto& r : rows)
+        if (r.size() > seen && r[kind] == "body") {
+            ++bodies;
+            EXPECT_GE(std::stod(r[seen]), 15.0) << r[6];
+            EXPECT_LE(std::stod(r[seen]), 70.0) << r[6];
+        }
+    EXPECT_GT(bodies, 10);
+    // At 78 N at midwinter the Sun reaches -11 26': no civil twilight, the noon window.
+    const ProgramRun north = run(dir, {"plan", "--start", "2027-12-21", "--lat", "78", "--lon", "15"});
+    EXPECT_TRUE(contains(north.screen, "No civil twilight this day: the Sun stays below -6 degrees")) << north.screen;
+    EXPECT_TRUE(contains(north.screen, "sights about noon, at 10:57 UT")) << north.screen;
+    EXPECT_TRUE(contains(north.screen, "Best groups of three")) << north.screen;
+}
+
+// A user's catalogue: its own names found, and a beginning ambiguous only among the stars
+// it holds.
+TEST(NavigatorTrapsE2E, AUsersCatalogueKeepsItsNames) {
+    TempDirectory dir;
+    dir.write("in.csv",
+              "name1,name2,name3,ra_hours,dec_degrees,pm_ra_s_per_century,pm_dec_arcsec_per_century,parallax_arcsec,"
+              "radial_velocity_km_s,magnitude\n"
+              "VEGA,,,18.6156,38.7837,0,0,0,0,0.0\n"
+              "ALPHA1,,,1.0,10.0,0,0,0,0,3.0\n"
+              "DENEBX,,,2.0,20.0,0,0,0,0,3.0\n");
+    ASSERT_EQ(std::system(("cd '" + dir.path() + "' && '" + std::string(SX_SXCATALOG) + "' make in.csv MY.CAT >/dev/null").c_str()), 0);
+    for (const auto& [typed, found] : {std::pair{"VEGA", "VEGA"}, std::pair{"ALP", "ALPHA1"}, std::pair{"DENE", "DENEBX"}}) {
+        const ProgramRun r = run(dir, {"positions", "--catalog", "MY.CAT", "--object", typed, "--start", "2027-01-01"});
+        EXPECT_EQ(r.exitStatus, 0) << typed << ": " << r.errors;
+        EXPECT_TRUE(contains(r.screen, found)) << typed << "\n" << r.screen;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ constexpr double kBlunderIntercept = 30.0;
 // passage at the DR is no meridian altitude: the Sun's altitude has fallen by minutes of
 // arc, and the latitude from it is wrong by as much.
 constexpr double kMostMinutesFromMeridian = 5.0;
+// Within this of the zenith (degrees) a DR a few dozen miles out may stand on the wrong
+// side of the Sun's declination, and the noon latitude is then wrong by twice the zenith
+// distance: both latitudes are given.
+constexpr double kZenithDoubtDegrees = 1.0;
 
 std::string shownValue(const std::string& text) { return withoutControls(text); }
 
@@ -333,6 +337,28 @@ std::string latitudeText(double latitude) { return position(latitude, 0.0).subst
 
 void line(BatchRun& run, const std::string& text) { run.text.report(Line().x(1).a(text)); }
 
+// A warning under a sight, broken between words to stay within the 80 columns.
+void warn(BatchRun& run, const std::string& text) {
+    constexpr std::size_t kWidth = 79;
+    std::string pending = "   Warning: ";
+    const std::string indent = "      ";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (pending.size() + word.size() > kWidth && pending.size() > indent.size() + 12) {
+            while (!pending.empty() && pending.back() == ' ') pending.pop_back();
+            line(run, pending);
+            pending = indent;
+        }
+        pending += word + " ";
+        at = end + 1;
+    }
+    while (!pending.empty() && pending.back() == ' ') pending.pop_back();
+    line(run, pending);
+}
+
 bool hasDisk(const Sight& s) { return s.object.isBody(astro::Body::Sun) || s.object.isBody(astro::Body::Moon); }
 
 // The time of a sight as UT, and as the zone's clock when it was taken by one.
@@ -367,7 +393,7 @@ std::vector<std::string> hoursNote(const SightRow& row) {
     if (row.hoursOff == 0) return {};
     return {"the sight fits a time " + std::to_string(std::abs(row.hoursOff)) + " h " + (row.hoursOff > 0 ? "later" : "earlier") +
                 ": a wrong time or zone is the likely cause",
-            "--zone is zone time minus UT; --zd is the zone description (at 14 W, --zd +1 or --zone -1)"};
+            "(--zone is zone time minus UT; at 14 W --zd +1 is --zone -1)"};
 }
 
 // Why a fix is weak, or nothing: no two of its lines cross at kPoorCrossing or more, or its
@@ -398,6 +424,7 @@ double minutesFromMeridian(const SightWork& w) {
 struct Latitudes {
     std::optional<double> noon, polaris;
     std::string noonNote;  // why there is no latitude by the meridian altitude
+    std::string noonDoubt;  // the latitude's side in doubt, near the zenith
 };
 
 Latitudes latitudesOf(const BatchRun& run, const SightRow& row, const SightWork& w) {
@@ -406,6 +433,16 @@ Latitudes latitudesOf(const BatchRun& run, const SightRow& row, const SightWork&
         const double minutes = minutesFromMeridian(w);
         if (std::fabs(minutes) <= kMostMinutesFromMeridian) {
             l.noon = noonLatitude(w, row.sight.latitude);
+            // Near the zenith the DR cannot tell which side of the Sun the ship stood: the
+            // two latitudes are twice the zenith distance apart.
+            const double zenithDistance = 90.0 - w.ho;
+            if (zenithDistance < kZenithDoubtDegrees) {
+                const double south = w.dec + zenithDistance, north = w.dec - zenithDistance;
+                char distance[32];
+                std::snprintf(distance, sizeof distance, "%.1f'", zenithDistance * 60.0);
+                l.noonDoubt = std::string("the Sun culminated ") + distance + " from the zenith: the side is the DR's; facing south (the Sun bearing S) the latitude is " +
+                             latitudeText(south) + ", facing north " + latitudeText(north);
+            }
         } else {
             char text[160];
             std::snprintf(text, sizeof text, "no latitude by the meridian altitude: the sight is %.0f min %s the meridian passage (more than %.0f)",
@@ -420,8 +457,15 @@ Latitudes latitudesOf(const BatchRun& run, const SightRow& row, const SightWork&
 void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWork& w) {
     const Sight& s = row.sight;
     const std::string limb = hasDisk(s) ? (s.upperLimb ? " upper limb" : " lower limb") : "";
-    line(run, "Sight " + std::to_string(k + 1) + ": " + s.object.fullName + limb + "  " + timeText(row, s.ut) + "  DR " +
-                  position(s.latitude, s.longitude));
+    // The DR on a line of its own when the zone's clock leaves it no room in 80 columns.
+    const std::string heading = "Sight " + std::to_string(k + 1) + ": " + s.object.fullName + limb + "  " + timeText(row, s.ut);
+    const std::string dr = "DR " + position(s.latitude, s.longitude);
+    if (heading.size() + 2 + dr.size() + 1 <= 80) {
+        line(run, heading + "  " + dr);
+    } else {
+        line(run, heading);
+        line(run, "   " + dr);
+    }
     auto step = [&](const char* name, const std::string& value, const std::string& note = {}) {
         std::string t = std::string("   ") + name;
         t.resize(15, ' ');
@@ -468,7 +512,7 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
     std::snprintf(num, sizeof num, "%.1f nmi %s", std::fabs(w.intercept), w.intercept >= 0.0 ? "toward" : "away");
     step("Intercept", num);
     const std::string blunder = blunderNote(w);
-    if (!blunder.empty()) line(run, "   Warning: " + blunder);
+    if (!blunder.empty()) warn(run, blunder);
     for (const std::string& note : hoursNote(row)) line(run, "      " + note);
 }
 
@@ -591,7 +635,9 @@ void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vect
         if (!s.observed && !s.eyeGiven) note += std::string(note.empty() ? "" : "; ") + "eye not given: no dip";
         csv.text(note).endRow();
         const Latitudes l = latitudesOf(run, rows[k], w);
-        if (l.noon) resultRow(csv, "LATITUDE", rows[k], *l.noon, std::nullopt, "meridian altitude of the Sun");
+        if (l.noon)
+            resultRow(csv, "LATITUDE", rows[k], *l.noon, std::nullopt,
+                      "meridian altitude of the Sun" + (l.noonDoubt.empty() ? std::string{} : "; " + l.noonDoubt));
         if (!l.noonNote.empty()) resultRow(csv, "LATITUDE", rows[k], NAN, std::nullopt, l.noonNote);
         if (l.polaris) resultRow(csv, "LATITUDE", rows[k], *l.polaris, std::nullopt, "Polaris");
     }
@@ -611,7 +657,8 @@ void sightsText(BatchRun& run, const std::vector<SightRow>& rows, const std::vec
             line(run, "   Meridian passage at the DR " + timeText(shown, passage));
         }
         if (l.noon) line(run, "   Latitude by the meridian altitude: " + latitudeText(*l.noon));
-        if (!l.noonNote.empty()) line(run, "   Warning: " + l.noonNote);
+        if (!l.noonDoubt.empty()) warn(run, l.noonDoubt);
+        if (!l.noonNote.empty()) warn(run, l.noonNote);
         if (l.polaris) line(run, "   Latitude by Polaris: " + latitudeText(*l.polaris));
         line(run, "");
     }
