@@ -31,8 +31,10 @@ run: build-program
 	@mkdir -p "$(RUN_DIR)"
 	cd "$(RUN_DIR)" && "$(CURDIR)/build/starcodexarium" $(ARGS)
 
-test: build build-asan
+# The plain tests run as soon as their build is ready; the sanitized build follows.
+test: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+	$(MAKE) build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 

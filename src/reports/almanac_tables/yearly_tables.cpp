@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "astrometry/constants.h"
 #include "shell/formatting.h"
 #include "terminal/cp437.h"
 
@@ -195,7 +196,7 @@ namespace {
 // semidiameter and parallax HP cos Ha (minutes; the Sun's 0.15' changes by under 0.001'
 // between the limb's altitude and the centre's).
 double sunCorrection(double h, double sd, bool upperLimb) {
-    return -refractionArcmin(h) + (upperLimb ? -sd : sd) + alt::kSunHorizontalParallax * std::cos(h * M_PI / 180.0);
+    return -refractionArcmin(h) + (upperLimb ? -sd : sd) + alt::kSunHorizontalParallax * std::cos(h * astro::kRadiansPerDegree);
 }
 
 TableBlock dipBlock() {

@@ -36,6 +36,7 @@ constexpr std::size_t kMostSightsFileBytes = 1 << 20;
 // An intercept longer than this (nautical miles) is far more than a DR is ever out: a
 // misread sextant, a wrong body or a wrong time.
 constexpr double kBlunderIntercept = 30.0;
+constexpr std::size_t kMostHourSearches = 20;
 // A meridian altitude taken further than this (minutes of time) from the meridian
 // passage at the DR is no meridian altitude: the Sun's altitude has fallen by minutes of
 // arc, and the latitude from it is wrong by as much.
@@ -732,7 +733,14 @@ int runSight(BatchRun& run) {
             return 1;
         }
     }
-    for (std::size_t k = 0; k < rows.size(); ++k) rows[k].hoursOff = hoursThatFit(rows[k], work[k], almanac.caches);
+    // The search for the hours that would remove a blunder is for a sight or a few: a file
+    // of thousands of blundered sights gets it for its first kMostHourSearches.
+    std::size_t searched = 0;
+    for (std::size_t k = 0; k < rows.size() && searched < kMostHourSearches; ++k) {
+        if (std::fabs(work[k].intercept) <= kBlunderIntercept) continue;
+        rows[k].hoursOff = hoursThatFit(rows[k], work[k], almanac.caches);
+        ++searched;
+    }
     Fix fix;
     if (rows.size() >= 2) {
         std::vector<Sight> sights;

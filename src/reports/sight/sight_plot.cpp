@@ -1,12 +1,14 @@
 #include "reports/sight/sight_plot.h"
 
 #include "astrometry/angles.h"
+#include "astrometry/constants.h"
 #include "draw/drawing.h"
 #include "shell/drawing_module.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace sx {
 
@@ -14,7 +16,7 @@ namespace {
 
 constexpr double kSize = 800.0;    // the sheet, pixels
 constexpr double kMargin = 70.0;   // room for the labels
-constexpr double kDeg = M_PI / 180.0;
+using astro::kRadiansPerDegree;
 
 std::string number(double v) {
     char text[32];
@@ -30,6 +32,15 @@ std::string escaped(const std::string& text) {
         else if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+    }
+    return out;
+}
+
+std::string escapedAttribute(const std::string& text) {
+    std::string out;
+    for (const char c : escaped(text)) {
+        if (c == '"') out += "&quot;";
+        else out += c;
     }
     return out;
 }
@@ -61,7 +72,10 @@ public:
     struct Colour {
         double r, g, b;
     };
-    virtual void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed) = 0;
+    // `tag` names what a line is (a grid line's value, a line of position's body), for a
+    // reader of the SVG.
+    virtual void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed,
+                      std::string_view tag = {}) = 0;
     virtual void circle(double x, double y, double radius, Colour c, bool filled, double width) = 0;
     virtual void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) = 0;
     virtual void text(double x, double y, const std::string& utf8, Colour c) = 0;
@@ -85,10 +99,11 @@ public:
                 "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
         svg_ += "<title>Plotting sheet</title>\n<rect width=\"800\" height=\"800\" fill=\"white\"/>\n";
     }
-    void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed) override {
+    void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed, std::string_view tag) override {
         svg_ += "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) + "\" y2=\"" + number(y2) +
                 "\" stroke=\"" + rgb(c) + "\" stroke-width=\"" + number(width) + "\"" +
-                (dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>\n";
+                (dashed ? " stroke-dasharray=\"6 4\"" : "") +
+                (tag.empty() ? std::string{} : " data-of=\"" + escapedAttribute(std::string(tag)) + "\"") + "/>\n";
     }
     void circle(double x, double y, double radius, Colour c, bool filled, double width) override {
         svg_ += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" + number(radius) + "\" " +
@@ -112,7 +127,7 @@ private:
 // The sheet as drawing commands for the drawing module (the PDF).
 class RecordingCanvas final : public Canvas {
 public:
-    void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed) override {
+    void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed, std::string_view) override {
         draw::Command d = with(c);
         d.kind = draw::Command::Kind::Line;
         d.x1 = x1, d.y1 = y1, d.x2 = x2, d.y2 = y2, d.width = width, d.dashed = dashed;
@@ -183,13 +198,7 @@ bool segmentCrossesBox(double x1, double y1, double x2, double y2, const Box& bo
     return clipToBox(x1, y1, x2, y2, box);
 }
 
-// The width of a label in the sheet's 12-pixel sans-serif, generously (pixels).
-double labelWidth(const std::string& utf8) {
-    double n = 0.0;
-    for (const char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) n += 1.0;
-    return 7.0 * n;
-}
+double labelWidth(const std::string& utf8) { return plottedTextWidth(utf8); }
 
 struct Segment {
     double x1, y1, x2, y2;
@@ -197,145 +206,227 @@ struct Segment {
 
 // The sheet's points in nautical miles east and north of the DR, in the plane tangent to
 // the sphere at the DR (azimuthal equidistant), which holds across the date line and
-// near a pole.
+// near a pole. The grid is drawn in the same plane, so that a point plotted by its
+// latitude and longitude stands where the sheet's own parallels and meridians put it.
 void planeOf(double drLatitude, double drLongitude, double latitude, double longitude, double& x, double& y) {
     double distance = 0.0, bearing = 0.0;
     distanceAndBearing(drLatitude, drLongitude, latitude, longitude, distance, bearing);
-    x = distance * std::sin(bearing * kDeg);
-    y = distance * std::cos(bearing * kDeg);
+    x = distance * std::sin(bearing * kRadiansPerDegree);
+    y = distance * std::cos(bearing * kRadiansPerDegree);
 }
 
-void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
-               double drLongitude) {
-    const double cosLat = std::max(std::cos(drLatitude * kDeg), 1e-3);
-    // Points further than this from the DR (a blunder's intercept) do not widen the sheet.
-    constexpr double kFarthest = 300.0;  // nautical miles
+// The sheet's frame: the plane's centre and scale, and the plotting area.
+struct Frame {
+    double drLatitude = 0.0, drLongitude = 0.0;
+    double cx = 0.0, cy = 0.0;  // the plane's point at the sheet's centre, nautical miles
+    double half = 10.0;         // nautical miles from the centre to each edge of the area
+    double scale = 1.0;         // pixels per nautical mile
+    Box area{kMargin, kMargin, kSize - kMargin, kSize - kMargin};
+    double px(double x) const { return kSize / 2.0 + (x - cx) * scale; }
+    double py(double y) const { return kSize / 2.0 - (y - cy) * scale; }
+};
+
+// Points further than this from the DR (a blunder's intercept) do not widen the sheet.
+constexpr double kFarthest = 300.0;  // nautical miles
+// The most lines whose labels are placed beside them: beyond a few dozen the sheet cannot
+// show them, and placing each among all the others would take time growing as the
+// square of their number.
+constexpr std::size_t kMostLabelledLines = 40;
+
+Frame frameOf(const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude, double drLongitude, double& fixX,
+              double& fixY) {
+    Frame f;
+    f.drLatitude = drLatitude;
+    f.drLongitude = drLongitude;
     std::vector<std::pair<double, double>> points = {{0.0, 0.0}};
     // Every line is drawn from the DR of the fix: the earlier lines of a running fix (or of
     // a track) advanced to the time of the fix.
     for (const PlottedLine& l : lines)
-        points.emplace_back(l.intercept * std::sin(l.zn * kDeg), l.intercept * std::cos(l.zn * kDeg));
-    double fixX = 0.0, fixY = 0.0;
+        points.emplace_back(l.intercept * std::sin(l.zn * kRadiansPerDegree), l.intercept * std::cos(l.zn * kRadiansPerDegree));
     if (fix != nullptr && fix->ok) {
         planeOf(drLatitude, drLongitude, fix->latitude, fix->longitude, fixX, fixY);
         points.emplace_back(fixX, fixY);
     }
     std::erase_if(points, [&](const auto& p) { return std::hypot(p.first, p.second) > kFarthest; });
     if (points.empty()) points.emplace_back(0.0, 0.0);
-    double half = 10.0;  // nautical miles at least on each side
-    double cx = 0.0, cy = 0.0;
     for (const auto& [x, y] : points) {
-        cx += x;
-        cy += y;
+        f.cx += x;
+        f.cy += y;
     }
-    cx /= static_cast<double>(points.size());
-    cy /= static_cast<double>(points.size());
-    for (const auto& [x, y] : points) half = std::max(half, 1.3 * std::max(std::fabs(x - cx), std::fabs(y - cy)));
-    const double scale = (kSize - 2.0 * kMargin) / (2.0 * half);  // pixels per nautical mile
-    auto px = [&](double x) { return kSize / 2.0 + (x - cx) * scale; };
-    auto py = [&](double y) { return kSize / 2.0 - (y - cy) * scale; };
-    const Box area{kMargin, kMargin, kSize - kMargin, kSize - kMargin};
+    f.cx /= static_cast<double>(points.size());
+    f.cy /= static_cast<double>(points.size());
+    for (const auto& [x, y] : points) f.half = std::max(f.half, 1.3 * std::max(std::fabs(x - f.cx), std::fabs(y - f.cy)));
+    f.scale = (kSize - 2.0 * kMargin) / (2.0 * f.half);
+    return f;
+}
 
-    // The grid: parallels and meridians at round minutes, labelled at the edges (a
-    // Mercator sheet about the DR: the meridians' spacing shrinks with the latitude).
-    // Within the sheet's reach of a pole the parallels are circles and the meridians
-    // radii: the sheet keeps its distances and draws no grid.
-    const bool nearPole = std::fabs(drLatitude) + (std::fabs(cy) + half) / 60.0 > 89.5;
-    const double step = gridStep(2.0 * half);
-    const double south = std::max(drLatitude + (cy - half) / 60.0, -90.0);
-    const double north = std::min(drLatitude + (cy + half) / 60.0, 90.0);
-    for (double m = std::ceil(south * 60.0 / step) * step; !nearPole && m <= north * 60.0; m += step) {
-        const double y = py((m / 60.0 - drLatitude) * 60.0);
-        canvas.line(kMargin, y, kSize - kMargin, y, kGrid, 0.8, false);
-        canvas.text(4.0, y + 4.0, angleLabel(m / 60.0, true), kBlack);
+// Where a polyline first meets a vertical (x fixed) or horizontal line of the sheet.
+bool meets(const std::vector<std::pair<double, double>>& points, bool vertical, double at, double& where) {
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const double a = vertical ? points[k - 1].first : points[k - 1].second, b = vertical ? points[k].first : points[k].second;
+        if ((a - at) * (b - at) > 0.0 || a == b) continue;
+        const double t = (at - a) / (b - a);
+        const double other0 = vertical ? points[k - 1].second : points[k - 1].first;
+        const double other1 = vertical ? points[k].second : points[k].first;
+        where = other0 + t * (other1 - other0);
+        return true;
     }
-    const double west = drLongitude + (cx - half) / 60.0 / cosLat, east = drLongitude + (cx + half) / 60.0 / cosLat;
-    if (!nearPole && east - west < 360.0) {  // near a pole the meridians converge: no meridians drawn
-        const double lonStep = gridStep((east - west) * 60.0);
+    return false;
+}
+
+// One curve of the grid (a parallel or a meridian) from its points in latitude and
+// longitude: drawn in the plane, clipped to the area, tagged with its value; its label
+// at the left edge (parallels) or below the bottom edge (meridians), kept as taken.
+void gridCurve(Canvas& canvas, const Frame& f, const std::vector<std::pair<double, double>>& latLon, bool parallel,
+               double value, std::vector<Box>& taken) {
+    std::vector<std::pair<double, double>> pixels;
+    for (const auto& [lat, lon] : latLon) {
+        double x = 0.0, y = 0.0;
+        planeOf(f.drLatitude, f.drLongitude, lat, lon, x, y);
+        pixels.emplace_back(f.px(x), f.py(y));
+    }
+    char tag[48];
+    std::snprintf(tag, sizeof tag, "%s %.6f", parallel ? "lat" : "lon", value);
+    for (std::size_t k = 1; k < pixels.size(); ++k) {
+        double x1 = pixels[k - 1].first, y1 = pixels[k - 1].second, x2 = pixels[k].first, y2 = pixels[k].second;
+        if (clipToBox(x1, y1, x2, y2, f.area)) canvas.line(x1, y1, x2, y2, kGrid, 0.8, false, tag);
+    }
+    double where = 0.0;
+    if (parallel && meets(pixels, true, f.area.x0, where) && where > f.area.y0 && where < f.area.y1) {
+        const std::string label = angleLabel(value, true);
+        canvas.text(4.0, where + 4.0, label, kBlack);
+        taken.push_back(Box{2.0, where - 8.0, 6.0 + labelWidth(label), where + 9.0});
+    }
+    if (!parallel && meets(pixels, false, f.area.y1, where) && where > f.area.x0 && where < f.area.x1) {
+        const std::string label = angleLabel(astro::wrap180(value), false);
+        canvas.text(where - 30.0, kSize - kMargin + 18.0, label, kBlack);
+        taken.push_back(Box{where - 32.0, kSize - kMargin + 6.0, where - 28.0 + labelWidth(label), kSize - kMargin + 23.0});
+    }
+}
+
+// The grid: parallels and meridians at round minutes, curves of the plane about the DR.
+// Within the sheet's reach of a pole the meridians converge: no grid is drawn there.
+bool drawGrid(Canvas& canvas, const Frame& f, std::vector<Box>& taken) {
+    const double reach = std::hypot(std::fabs(f.cx) + f.half, std::fabs(f.cy) + f.half) * 1.05;  // nautical miles
+    const bool nearPole = std::fabs(f.drLatitude) + reach / 60.0 > 89.5;
+    if (nearPole) return true;
+    constexpr int kPoints = 48;
+    const double south = f.drLatitude - reach / 60.0, north = f.drLatitude + reach / 60.0;
+    const double cosLat = std::max(std::cos(std::max(std::fabs(south), std::fabs(north)) * kRadiansPerDegree), 1e-3);
+    const double west = f.drLongitude - reach / 60.0 / cosLat, east = f.drLongitude + reach / 60.0 / cosLat;
+    const double step = gridStep(2.0 * f.half);
+    for (double m = std::ceil(south * 60.0 / step) * step; m <= north * 60.0; m += step) {
+        std::vector<std::pair<double, double>> curve;
+        for (int k = 0; k <= kPoints; ++k) curve.emplace_back(m / 60.0, west + (east - west) * k / kPoints);
+        gridCurve(canvas, f, curve, true, m / 60.0, taken);
+    }
+    const double lonStep = gridStep(2.0 * f.half / std::max(std::cos(f.drLatitude * kRadiansPerDegree), 1e-3));
+    if (east - west < 360.0)
         for (double m = std::ceil(west * 60.0 / lonStep) * lonStep; m <= east * 60.0; m += lonStep) {
-            const double x = px((m / 60.0 - drLongitude) * 60.0 * cosLat);
-            canvas.line(x, kMargin, x, kSize - kMargin, kGrid, 0.8, false);
-            canvas.text(x - 30.0, kSize - kMargin + 18.0, angleLabel(astro::wrap180(m / 60.0), false), kBlack);
+            std::vector<std::pair<double, double>> curve;
+            for (int k = 0; k <= kPoints; ++k) curve.emplace_back(south + (north - south) * k / kPoints, m / 60.0);
+            gridCurve(canvas, f, curve, false, m / 60.0, taken);
         }
-    }
-    // The scale of nautical miles.
-    double bar = 1.0;
-    for (const double b : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0})
-        if (b * scale <= 200.0) bar = b;
-    canvas.line(kSize - kMargin - bar * scale, 30.0, kSize - kMargin, 30.0, kBlack, 3.0, false);
-    canvas.text(kSize - kMargin - bar * scale, 22.0, std::to_string(static_cast<int>(bar)) + " nautical miles", kBlack);
-    // What labels must not cover: the DR and its label, the fix, its ellipse and its label,
-    // each other; and they should cross as few lines as they can.
-    std::vector<Box> taken;
-    auto around = [](double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; };
-    canvas.circle(px(0), py(0), 5.0, kBlack, false, 2.0);
-    canvas.text(px(0) + 8.0, py(0) - 8.0, "DR", kBlack);
-    taken.push_back(around(px(0), py(0), 8.0));
-    taken.push_back(Box{px(0) + 6.0, py(0) - 22.0, px(0) + 28.0, py(0) - 4.0});
-    const bool haveFix = fix != nullptr && fix->ok;
-    const double ellipseRadius = haveFix ? std::clamp(fix->semiMajor * scale, 4.0, kSize) : 0.0;
-    if (haveFix) taken.push_back(around(px(fixX), py(fixY), ellipseRadius));
-    // Each line: its azimuth line from the DR through the intercept point, and the line
-    // itself across it, at right angles to the azimuth; all clipped to the plotting area.
-    std::vector<Segment> lops, azimuths;
+    return false;
+}
+
+// The distance in pixels from a point to a segment.
+double distanceToSegment(double x, double y, const Segment& s) {
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (s.x1 + t * dx), y - (s.y1 + t * dy));
+}
+
+// The lines: each one's azimuth line through the DR both ways (an away intercept's foot
+// lies behind the DR), the line itself across it at right angles at the intercept's foot;
+// all clipped to the plotting area. Lines off the area are kept as empty segments.
+void drawLines(Canvas& canvas, const Frame& f, const std::vector<PlottedLine>& lines, std::vector<Segment>& lops,
+               std::vector<Segment>& azimuths) {
     for (const PlottedLine& l : lines) {
-        const double s = std::sin(l.zn * kDeg), c = std::cos(l.zn * kDeg);
+        const double s = std::sin(l.zn * kRadiansPerDegree), c = std::cos(l.zn * kRadiansPerDegree);
         const double ix = l.intercept * s, iy = l.intercept * c;
-        const double reach = 4.0 * half + std::fabs(l.intercept);
-        Segment azimuth{px(0), py(0), px(reach * s), py(reach * c)};
-        if (clipToBox(azimuth.x1, azimuth.y1, azimuth.x2, azimuth.y2, area)) {
-            canvas.line(azimuth.x1, azimuth.y1, azimuth.x2, azimuth.y2, kAzimuth, 1.0, true);
+        const double reach = 4.0 * f.half + std::fabs(l.intercept) + std::hypot(f.cx, f.cy);
+        Segment azimuth{f.px(-reach * s), f.py(-reach * c), f.px(reach * s), f.py(reach * c)};
+        if (clipToBox(azimuth.x1, azimuth.y1, azimuth.x2, azimuth.y2, f.area)) {
+            canvas.line(azimuth.x1, azimuth.y1, azimuth.x2, azimuth.y2, kAzimuth, 1.0, true, "zn " + l.name);
             azimuths.push_back(azimuth);
         }
-        Segment lop{px(ix - reach * c), py(iy + reach * s), px(ix + reach * c), py(iy - reach * s)};
-        if (clipToBox(lop.x1, lop.y1, lop.x2, lop.y2, area)) {
-            canvas.line(lop.x1, lop.y1, lop.x2, lop.y2, kLine, 2.0, false);
+        Segment lop{f.px(ix - reach * c), f.py(iy + reach * s), f.px(ix + reach * c), f.py(iy - reach * s)};
+        if (clipToBox(lop.x1, lop.y1, lop.x2, lop.y2, f.area)) {
+            canvas.line(lop.x1, lop.y1, lop.x2, lop.y2, kLine, 2.0, false, "lop " + l.name);
             lops.push_back(lop);
         } else {
             lops.push_back(Segment{-1.0, -1.0, -1.0, -1.0});
         }
-        if (area.overlaps(around(px(ix), py(iy), 0.5))) canvas.circle(px(ix), py(iy), 3.0, kLine, true, 0.0);
+        if (f.area.overlaps(Box{f.px(ix) - 0.5, f.py(iy) - 0.5, f.px(ix) + 0.5, f.py(iy) + 0.5}))
+            canvas.circle(f.px(ix), f.py(iy), 3.0, kLine, true, 0.0);
     }
-    // A label's place: of the candidate baselines (x, y), the one whose box covers least.
-    constexpr double kLabelHeight = 14.0;
-    auto boxAt = [&](double x, double y, double width) { return Box{x, y - kLabelHeight + 3.0, x + width, y + 4.0}; };
-    auto cost = [&](const Box& box, std::size_t ownLine) {
-        double c = 0.0;
-        if (box.x0 < 2.0 || box.x1 > kSize - 2.0 || box.y0 < 40.0 || box.y1 > kSize - kMargin + 2.0) c += 100.0;
-        for (const Box& other : taken)
-            if (box.overlaps(other)) c += 10.0;
-        for (std::size_t j = 0; j < lops.size(); ++j)
-            if (j != ownLine && lops[j].x1 >= 0.0 && segmentCrossesBox(lops[j].x1, lops[j].y1, lops[j].x2, lops[j].y2, box))
-                c += 3.0;
-        for (const Segment& z : azimuths)
-            if (segmentCrossesBox(z.x1, z.y1, z.x2, z.y2, box)) c += 1.0;
-        return c;
-    };
-    auto place = [&](const std::vector<std::pair<double, double>>& candidates, double width, std::size_t ownLine) {
+}
+
+// Labels placed by a search over candidate baselines: the one whose box covers least of
+// what is taken (the DR, the fix and its ellipse, the grid's labels, other labels),
+// crosses fewest lines, and stands nearer its own line than any other.
+class LabelPlacer {
+public:
+    // The first `forbidden` boxes of `taken` (the grid's labels) are never covered.
+    LabelPlacer(std::vector<Box>& taken, std::size_t forbidden, const std::vector<Segment>& lops,
+                const std::vector<Segment>& azimuths)
+        : taken_(taken), forbidden_(forbidden), lops_(lops), azimuths_(azimuths) {}
+    static constexpr double kLabelHeight = 14.0;
+    static Box boxAt(double x, double y, double width) { return Box{x, y - kLabelHeight + 3.0, x + width, y + 4.0}; }
+
+    std::pair<double, double> place(const std::vector<std::pair<double, double>>& candidates, double width,
+                                    std::size_t ownLine) {
         double best = 1e300;
         std::pair<double, double> at = candidates.front();
         for (const auto& candidate : candidates) {
-            const double c = cost(boxAt(candidate.first, candidate.second, width), ownLine);
+            const double c = cost(boxAt(candidate.first, candidate.second, width), ownLine, best);
             if (c < best) {
                 best = c;
                 at = candidate;
             }
             if (best == 0.0) break;
         }
-        taken.push_back(boxAt(at.first, at.second, width));
+        taken_.push_back(boxAt(at.first, at.second, width));
         return at;
-    };
-    std::string fixLabel;
-    std::pair<double, double> fixLabelAt;
-    if (haveFix) {
-        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(astro::wrap180(fix->longitude), false);
-        const double w = labelWidth(fixLabel), x = px(fixX), y = py(fixY), r = ellipseRadius + 6.0;
-        fixLabelAt = place({{x + r, y + 4.0}, {x - r - w, y + 4.0}, {x - w / 2.0, y + r + 12.0}, {x - w / 2.0, y - r},
-                            {x + r, y + r + 10.0}, {x - r - w, y + r + 10.0}, {x + r, y - r}, {x - r - w, y - r}},
-                           w, lines.size());
     }
-    // The lines' labels: each beside its own line.
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+
+private:
+    // The cost of a box; stops counting once it passes `enough` (a better place is known).
+    double cost(const Box& box, std::size_t ownLine, double enough) const {
+        double c = 0.0;
+        if (box.x0 < 2.0 || box.x1 > kSize - 2.0 || box.y0 < 40.0 || box.y1 > kSize - kMargin + 2.0) c += 100.0;
+        for (std::size_t k = 0; k < taken_.size(); ++k)
+            if (box.overlaps(taken_[k])) c += k < forbidden_ ? 100.0 : 10.0;
+        const double own = ownLine < lops_.size() && lops_[ownLine].x1 >= 0.0 ? boxDistance(box, lops_[ownLine]) : 1e300;
+        for (std::size_t j = 0; j < lops_.size() && c < enough; ++j) {
+            if (j == ownLine || lops_[j].x1 < 0.0) continue;
+            if (segmentCrossesBox(lops_[j].x1, lops_[j].y1, lops_[j].x2, lops_[j].y2, box)) c += 3.0;
+            if (boxDistance(box, lops_[j]) <= own) c += 20.0;
+        }
+        for (std::size_t j = 0; j < azimuths_.size() && c < enough; ++j)
+            if (segmentCrossesBox(azimuths_[j].x1, azimuths_[j].y1, azimuths_[j].x2, azimuths_[j].y2, box)) c += 1.0;
+        return c;
+    }
+
+    // How near a box comes to a segment: its corners' and middle's nearest (pixels).
+    static double boxDistance(const Box& b, const Segment& s) {
+        double d = distanceToSegment(0.5 * (b.x0 + b.x1), 0.5 * (b.y0 + b.y1), s);
+        for (const double x : {b.x0, b.x1})
+            for (const double y : {b.y0, b.y1}) d = std::min(d, distanceToSegment(x, y, s));
+        return d;
+    }
+
+    std::vector<Box>& taken_;
+    std::size_t forbidden_;
+    const std::vector<Segment>& lops_;
+    const std::vector<Segment>& azimuths_;
+};
+
+void labelLines(Canvas& canvas, const std::vector<PlottedLine>& lines, const std::vector<Segment>& lops,
+                LabelPlacer& placer) {
+    std::size_t offSheet = 0;
+    for (std::size_t k = 0; k < lines.size() && k < kMostLabelledLines; ++k) {
         const PlottedLine& l = lines[k];
         char label[160];
         std::snprintf(label, sizeof label, "%s  Zn %.1f\u00b0  a %.1f %s", l.name.c_str(), l.zn, std::fabs(l.intercept),
@@ -343,25 +434,76 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
         const double width = labelWidth(label);
         const Segment& lop = lops[k];
         if (lop.x1 < 0.0) {  // the line is off the sheet: its label goes below the sheet's edge
-            const double y = kSize - 30.0 + 14.0 * static_cast<double>(k % 2);
+            const double y = kSize - 30.0 + 14.0 * static_cast<double>(offSheet++ % 2);
             canvas.text(kMargin, y, std::string(label) + "  (off the sheet)", kLabel);
             continue;
         }
+        // Candidates along the line, on either side: the box's corner that faces the line
+        // a few pixels from it along the normal, so that the whole box keeps at least that
+        // distance and no more at its nearest point.
         std::vector<std::pair<double, double>> candidates;
-        for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
+        const double length = std::hypot(lop.x2 - lop.x1, lop.y2 - lop.y1);
+        const double nx0 = length > 0.0 ? -(lop.y2 - lop.y1) / length : 0.0, ny0 = length > 0.0 ? (lop.x2 - lop.x1) / length : 1.0;
+        constexpr double kGap = 5.0;
+        for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9, 0.05, 0.95}) {
             const double ax = lop.x1 + t * (lop.x2 - lop.x1), ay = lop.y1 + t * (lop.y2 - lop.y1);
-            candidates.emplace_back(ax + 6.0, ay - 6.0);
-            candidates.emplace_back(ax - 6.0 - width, ay - 6.0);
-            candidates.emplace_back(ax + 6.0, ay + kLabelHeight + 2.0);
-            candidates.emplace_back(ax - 6.0 - width, ay + kLabelHeight + 2.0);
+            for (const double side : {1.0, -1.0}) {
+                const double nx = side * nx0, ny = side * ny0;
+                const double cornerX = ax + kGap * nx, cornerY = ay + kGap * ny;
+                const double x0 = nx >= 0.0 ? cornerX : cornerX - width;
+                // The box spans baseline - 11 to baseline + 4.
+                const double baseline = ny <= 0.0 ? cornerY - 4.0 : cornerY + LabelPlacer::kLabelHeight - 3.0;
+                candidates.emplace_back(x0, baseline);
+            }
         }
-        const auto [x, y] = place(candidates, width, k);
+        const auto [x, y] = placer.place(candidates, width, k);
         canvas.text(x, y, label, kLabel);
     }
+    if (lines.size() > kMostLabelledLines)
+        canvas.text(kMargin, kSize - 16.0,
+                    std::to_string(lines.size() - kMostLabelledLines) + " more lines drawn without labels (in the table)", kLabel);
+}
+
+void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
+               double drLongitude) {
+    double fixX = 0.0, fixY = 0.0;
+    const Frame f = frameOf(lines, fix, drLatitude, drLongitude, fixX, fixY);
+    // What labels must not cover: the grid's labels, the DR and its label, the fix, its
+    // ellipse and its label, each other.
+    std::vector<Box> taken;
+    const bool nearPole = drawGrid(canvas, f, taken);
+    const std::size_t gridLabels = taken.size();
+    // The scale of nautical miles.
+    double bar = 1.0;
+    for (const double b : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0})
+        if (b * f.scale <= 200.0) bar = b;
+    canvas.line(kSize - kMargin - bar * f.scale, 30.0, kSize - kMargin, 30.0, kBlack, 3.0, false);
+    canvas.text(kSize - kMargin - bar * f.scale, 22.0, std::to_string(static_cast<int>(bar)) + " nautical miles", kBlack);
+    auto around = [](double x, double y, double r) { return Box{x - r, y - r, x + r, y + r}; };
+    canvas.circle(f.px(0), f.py(0), 5.0, kBlack, false, 2.0);
+    canvas.text(f.px(0) + 8.0, f.py(0) - 8.0, "DR", kBlack);
+    taken.push_back(around(f.px(0), f.py(0), 8.0));
+    taken.push_back(Box{f.px(0) + 6.0, f.py(0) - 22.0, f.px(0) + 28.0, f.py(0) - 4.0});
+    const bool haveFix = fix != nullptr && fix->ok;
+    const double ellipseRadius = haveFix ? std::clamp(fix->semiMajor * f.scale, 4.0, kSize) : 0.0;
+    if (haveFix) taken.push_back(around(f.px(fixX), f.py(fixY), ellipseRadius));
+    std::vector<Segment> lops, azimuths;
+    drawLines(canvas, f, lines, lops, azimuths);
+    LabelPlacer placer(taken, gridLabels, lops, azimuths);
+    std::string fixLabel;
+    std::pair<double, double> fixLabelAt;
     if (haveFix) {
-        canvas.ellipse(px(fixX), py(fixY), std::clamp(fix->semiMajor * scale, 1.0, kSize), std::clamp(fix->semiMinor * scale, 1.0, kSize),
-                       fix->orientation - 90.0, kFix);
-        canvas.circle(px(fixX), py(fixY), 4.0, kFix, true, 0.0);
+        fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(astro::wrap180(fix->longitude), false);
+        const double w = labelWidth(fixLabel), x = f.px(fixX), y = f.py(fixY), r = ellipseRadius + 6.0;
+        fixLabelAt = placer.place({{x + r, y + 4.0}, {x - r - w, y + 4.0}, {x - w / 2.0, y + r + 12.0}, {x - w / 2.0, y - r},
+                                   {x + r, y + r + 10.0}, {x - r - w, y + r + 10.0}, {x + r, y - r}, {x - r - w, y - r}},
+                                  w, lines.size());
+    }
+    labelLines(canvas, lines, lops, placer);
+    if (haveFix) {
+        canvas.ellipse(f.px(fixX), f.py(fixY), std::clamp(fix->semiMajor * f.scale, 1.0, kSize),
+                       std::clamp(fix->semiMinor * f.scale, 1.0, kSize), fix->orientation - 90.0, kFix);
+        canvas.circle(f.px(fixX), f.py(fixY), 4.0, kFix, true, 0.0);
         canvas.text(fixLabelAt.first, fixLabelAt.second, fixLabel, kFix);
     }
     canvas.text(kMargin, 22.0, "Plotting sheet: DR " + angleLabel(drLatitude, true) + " " +
@@ -369,8 +511,25 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
                                    (nearPole ? "  (near the pole: no grid; north is up at the DR)" : ""), kBlack);
 }
 
-
 }  // namespace
+
+double plottedTextWidth(const std::string& utf8) {
+    // Advance widths of DejaVu Sans in ems, by kind of character: the figures are all
+    // 0.636, the blank and the full stop 0.318; letters taken at their kind's mean.
+    double ems = 0.0;
+    for (std::size_t k = 0; k < utf8.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(utf8[k]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c == ' ' || c == '.' || c == ',' || c == ':' || c == '\'') ems += 0.318;
+        else if (c >= '0' && c <= '9') ems += 0.636;
+        else if (c >= 'A' && c <= 'Z') ems += 0.72;
+        else if (c >= 'a' && c <= 'z') ems += 0.60;
+        else if (c == 0xC2 && k + 1 < utf8.size() && static_cast<unsigned char>(utf8[k + 1]) == 0xB0) ems += 0.50;  // degree
+        else if (c == 0xE2) ems += 0.35;  // the prime
+        else ems += 0.65;
+    }
+    return 12.0 * ems + 2.0;
+}
 
 std::string plottingSheetSvg(const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
                              double drLongitude) {

@@ -20,6 +20,10 @@ struct PlottedLine {
 // position with its azimuth line and intercept, and the fix with its error ellipse.
 std::string plottingSheetSvg(const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
                              double drLongitude);
+// The width (pixels) the sheet takes for a text in its 12-pixel sans-serif, a little
+// over the drawn width.
+double plottedTextWidth(const std::string& utf8);
+
 // The same sheet as a one-page PDF (empty when it cannot be made).
 std::string plottingSheetPdf(const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
                              double drLongitude);
