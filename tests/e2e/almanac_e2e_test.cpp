@@ -155,6 +155,9 @@ TEST(AlmanacE2E, TheYearlyTables) {
         const PdfFacts facts = pdfFacts(dir, name);
         EXPECT_EQ(facts.pages, 36);
         EXPECT_EQ(facts.wordsOutsideMargins, 0) << paper;
+        // No word printed over another: the Polaris heads from 100 degrees, a2 and Month,
+        // AZIMUTH and Lat.
+        EXPECT_EQ(facts.wordsOverlapping, 0) << paper;
         EXPECT_TRUE(facts.fontsEmbedded);
         ASSERT_EQ(std::system(("pdftotext -layout '" + dir.file(name) + "' '" + dir.file(name) + ".txt'").c_str()), 0);
         const std::string read = dir.read(name + ".txt");

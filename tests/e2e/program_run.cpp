@@ -160,12 +160,33 @@ PdfFacts pdfFacts(const TempDirectory& dir, const std::string& name) {
     std::smatch size;
     if (!std::regex_search(boxes, size, page)) return facts;
     const double width = std::stod(size[1]), height = std::stod(size[2]);
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> onPage;
+    auto countOverlaps = [&] {
+        // A tenth of a point of contact is the fonts' own bearings, not an overprint.
+        for (std::size_t i = 0; i < onPage.size(); ++i)
+            for (std::size_t j = i + 1; j < onPage.size(); ++j) {
+                const Box& a = onPage[i];
+                const Box& b = onPage[j];
+                facts.wordsOverlapping += a.x0 < b.x1 - 0.1 && b.x0 < a.x1 - 0.1 && a.y0 < b.y1 - 0.1 && b.y0 < a.y1 - 0.1;
+            }
+        onPage.clear();
+    };
+    std::size_t pageEnd = boxes.find("</page>");
     for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
         const std::smatch& w = *it;
+        while (pageEnd != std::string::npos && static_cast<std::size_t>(w.position(0)) > pageEnd) {
+            countOverlaps();
+            pageEnd = boxes.find("</page>", pageEnd + 1);
+        }
         ++facts.words;
         facts.wordsOutsideMargins += std::stod(w[1]) < 18.0 || std::stod(w[2]) < 18.0 || std::stod(w[3]) > width - 18.0 ||
                                      std::stod(w[4]) > height - 18.0;
+        onPage.push_back(Box{std::stod(w[1]), std::stod(w[2]), std::stod(w[3]), std::stod(w[4])});
     }
+    countOverlaps();
     return facts;
 }
 

@@ -24,9 +24,10 @@ private:
 };
 
 // What the poppler tools read of a PDF: its pages, its words, those within 18 pt of an
-// edge, and whether every font is embedded.
+// edge, the pairs of words printed over each other, and whether every font is embedded.
 struct PdfFacts {
     int pages = 0, words = 0, wordsOutsideMargins = 0;
+    int wordsOverlapping = 0;  // pairs of words of one page whose boxes overlap
     bool fontsEmbedded = false;
 };
 PdfFacts pdfFacts(const TempDirectory& dir, const std::string& name);

@@ -20,12 +20,14 @@ namespace {
 constexpr int kMostDays = 36525;  // a century of pages
 
 
-const char* markWord(EventMark mark) {
+// The status of an event the day does not have, named as the rise and set table names
+// it: a rising (morning twilight, sunrise, moonrise) that does not happen is no_rise.
+const char* markWord(EventMark mark, bool rising) {
     switch (mark) {
         case EventMark::AboveAllDay: return "above_all_day";
         case EventMark::BelowAllDay: return "below_all_day";
         case EventMark::TwilightAllNight: return "twilight_all_night";
-        case EventMark::None: return "none";
+        case EventMark::None: return rising ? "no_rise" : "no_set";
         case EventMark::Time: break;
     }
     return "";
@@ -52,7 +54,7 @@ struct AlmanacCsv {
                         hourly.endRow();
                         continue;
                     }
-                    hourly.number(v.dec, 4).number(v.v / 60.0, 4).number(v.d / 60.0, 4);
+                    hourly.number(v.dec, 4).number(v.v / 60.0, 4).number(v.dOfAbs / 60.0, 4);
                     if (kPageBodies[b] == PageBody::Moon) {
                         hourly.number(v.hp / 60.0, 4).number(almanac_convention::kMoonSdPerHp * v.hp / 60.0, 4);
                     } else if (kPageBodies[b] == PageBody::Sun) {
@@ -68,7 +70,7 @@ struct AlmanacCsv {
             days.text(julianToIsoDate(midnight)).number(f.equationOfTime0 * 60.0, 1).number(f.equationOfTime12 * 60.0, 1);
             for (const double hours : {f.sunMeridianPassage, f.moonUpperPassage, f.moonLowerPassage})
                 days.text(julianToIso(midnight + hours / 24.0, 0));
-            days.number(f.moonAge, 2).number(f.moonIlluminated, 1).number(f.moonSd, 2).number(o.sunSd, 2).number(o.sunD, 2);
+            days.number(f.moonAge, 2).number(f.moonIlluminated, 1).number(f.moonSd, 2).number(o.sunSd, 2).number(o.sunDOfAbs, 2);
             days.endRow();
         }
         const double noon = o.days[1].midnight + 0.5;
@@ -77,22 +79,22 @@ struct AlmanacCsv {
         static const char* const kMorning[] = {"nautical_morning", "civil_morning", "sunrise"};
         static const char* const kEvening[] = {"sunset", "civil_evening", "nautical_evening"};
         for (const LatitudeEvents& e : o.events) {
-            for (std::size_t k = 0; k < 3; ++k) event(middle, e.latitude, kMorning[k], e.morning[k], o.days[1].midnight);
-            for (std::size_t k = 0; k < 3; ++k) event(middle, e.latitude, kEvening[k], e.evening[k], o.days[1].midnight);
+            for (std::size_t k = 0; k < 3; ++k) event(middle, e.latitude, kMorning[k], e.morning[k], o.days[1].midnight, true);
+            for (std::size_t k = 0; k < 3; ++k) event(middle, e.latitude, kEvening[k], e.evening[k], o.days[1].midnight, false);
             for (std::size_t d = 0; d < 3; ++d) {
                 const std::string date = julianToIsoDate(o.days[d].midnight);
-                event(date, e.latitude, "moonrise", e.moonrise[d], o.days[d].midnight);
-                event(date, e.latitude, "moonset", e.moonset[d], o.days[d].midnight);
+                event(date, e.latitude, "moonrise", e.moonrise[d], o.days[d].midnight, true);
+                event(date, e.latitude, "moonset", e.moonset[d], o.days[d].midnight, false);
             }
         }
     }
 
-    void event(const std::string& date, double latitude, const char* name, const EventTime& t, double midnight) {
+    void event(const std::string& date, double latitude, const char* name, const EventTime& t, double midnight, bool rising) {
         events.text(date).number(latitude, 0).text(name);
         if (t.mark == EventMark::Time) {
             events.text(julianToIso(midnight + t.hours / 24.0, 0)).text("");
         } else {
-            events.empty().text(markWord(t.mark));
+            events.empty().text(markWord(t.mark, rising));
         }
         events.endRow();
     }
@@ -123,6 +125,8 @@ int runAlmanac(BatchRun& run) {
     const std::optional<std::string> output = run.arguments.value("--output");
     if (run.format == OutputFormat::Pdf && !output) throw UsageError{"--format pdf needs --output FILE"};
     const std::string table = run.arguments.value("--table").value_or("hourly");
+    if (run.arguments.given("--table") && run.format != OutputFormat::Csv)
+        throw UsageError{"--table " + table + " is a CSV table: give --format csv"};
     AlmanacRequest request;
     request.unadjusted = run.arguments.given("--unadjusted");
     request.stars = almanacStars(almanac, !run.hipparcosStars);

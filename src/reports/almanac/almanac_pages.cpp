@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "astrometry/time_scales.h"
 #include "astrometry/angles.h"
 #include "astrometry/constants.h"
 #include "astrometry/sidereal_time.h"
@@ -49,8 +50,11 @@ struct Sky {
 // The places of one page's instant; a body's GHA and Dec from its apparent place.
 class PagePlaces {
 public:
-    PagePlaces(astro::AstrometryCaches& caches, astro::RecordedMessages& messages, bool unadjusted)
-        : caches_(caches), messages_(messages), unadjusted_(unadjusted), computer_(astro::AccuracyLevel::Full, caches, messages) {}
+    // deltaT: TT - UT (seconds) of every instant of the opening, the one its heading prints,
+    // though its last hours may fall in the next year's edition.
+    PagePlaces(astro::AstrometryCaches& caches, astro::RecordedMessages& messages, bool unadjusted, double deltaT)
+        : caches_(caches), messages_(messages), unadjusted_(unadjusted), deltaT_(deltaT),
+          computer_(astro::AccuracyLevel::Full, caches, messages) {}
 
     Sky sky(double ut) {
         // The last day's 24h is the next day's 0h, and the footers ask again for instants
@@ -60,7 +64,7 @@ public:
         astro::useEditionFor(caches_, ut);
         Sky s;
         s.ut = ut;
-        s.tdt = caches_.edition->tdtOfUt(ut);
+        s.tdt = ut + deltaT_ / astro::kSecondsPerDay;
         s.gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
         remember(skies_, s);
         return s;
@@ -146,6 +150,7 @@ private:
     astro::AstrometryCaches& caches_;
     astro::RecordedMessages& messages_;
     bool unadjusted_;
+    double deltaT_;
     astro::PlaceComputer computer_;
     bool refused_ = false;
     std::vector<Sky> skies_;
@@ -182,8 +187,8 @@ bool hourlyValues(const AlmanacRequest& request, PagePlaces& places, Opening& o)
                 double change = printedArcmin(nextGha) - printedArcmin(v.gha);
                 if (change < 0.0) change += 21600.0;
                 v.v = change - rate;
-                v.d = body == PageBody::Moon ? printedArcmin(std::fabs(nextDec)) - printedArcmin(std::fabs(v.dec))
-                                             : printedArcmin(nextDec) - printedArcmin(v.dec);
+                v.dOfAbs = printedArcmin(std::fabs(nextDec)) - printedArcmin(std::fabs(v.dec));
+                v.d = body == PageBody::Moon ? v.dOfAbs : printedArcmin(nextDec) - printedArcmin(v.dec);
             }
         }
     }
@@ -305,9 +310,13 @@ void middleDayValues(const AlmanacRequest& request, PagePlaces& places, astro::A
         // SHA = 360 - RA = GHA - GHA Aries.
         o.planetSha[k] = astro::wrap360(mid.hours[b][0].gha - mid.hours[0][0].gha);
     }
-    double sunD = 0.0;
-    for (int h = 0; h < 24; ++h) sunD += mid.hours[1][h].d;
+    double sunD = 0.0, sunDOfAbs = 0.0;
+    for (int h = 0; h < 24; ++h) {
+        sunD += mid.hours[1][h].d;
+        sunDOfAbs += mid.hours[1][h].dOfAbs;
+    }
     o.sunD = sunD / 24.0;
+    o.sunDOfAbs = sunDOfAbs / 24.0;
     const Sky sky12 = places.sky(mid.midnight + 0.5);
     const astro::Place sun12 = places.place(sky12, static_cast<std::int16_t>(astro::Body::Sun));
     o.sunSd = conv::kSunSemidiameterAt1AuArcsec / sun12.distance / 60.0;
@@ -419,13 +428,14 @@ Opening computeOpening(const AlmanacRequest& request, double firstDay, astro::As
                        astro::RecordedMessages& messages, OpeningCarry* carry) {
     Opening o;
     for (std::size_t d = 0; d < 3; ++d) o.days[d].midnight = firstDay + static_cast<double>(d);
-    PagePlaces places(caches, messages, request.unadjusted);
+    // One TT - UT for the opening: the edition's of its middle day.
+    astro::useEditionFor(caches, o.days[1].midnight + 0.5);
+    o.deltaT = caches.edition->deltaT;
+    PagePlaces places(caches, messages, request.unadjusted, o.deltaT);
     if (!hourlyValues(request, places, o)) {
         o.complete = false;
         return o;
     }
-    astro::useEditionFor(caches, o.days[1].midnight + 0.5);
-    o.deltaT = caches.edition->deltaT;
     middleDayValues(request, places, caches, o);
     ObjectRef sun, moon;
     sun.body = astro::Body::Sun;

@@ -47,6 +47,10 @@ struct HourValue {
     double dec = 0.0;  // degrees
     double v = 0.0;    // minutes of arc: the excess of the next hour's change of GHA
     double d = 0.0;    // minutes of arc: the next hour's change of Dec (the Moon: of |Dec|)
+    // The next hour's change of |Dec| for every body, minutes of arc: d with the book's
+    // sign, positive when the declination grows away from the equator (added to the
+    // tabulated Dec of the same name), as the tables of numbers give it.
+    double dOfAbs = 0.0;
     double hp = 0.0;   // the Moon: horizontal parallax, minutes of arc
 };
 
@@ -115,6 +119,7 @@ struct Opening {
     std::array<double, 4> planetV{}, planetD{};   // means over the day, minutes of arc
     double ariesMeridianPassage = 0.0;            // hours UT
     double sunSd = 0.0, sunD = 0.0;               // minutes of arc, once for the opening
+    double sunDOfAbs = 0.0;                       // the mean hourly change of the Sun's |Dec|
     std::array<DayFooter, 3> footers{};           // each day's
     std::vector<StarRow> stars;                   // the navigational stars, then Polaris
     std::vector<LatitudeEvents> events;           // by standard latitude

@@ -167,6 +167,22 @@ std::string openingDates(const Opening& o) {
     }
     const CalendarDate first = julianToCalendar(o.days[0].midnight);
     const CalendarDate last = julianToCalendar(o.days[2].midnight);
+    if (last.year != first.year) {
+        // The opening across the new year names both years, each with its month and days:
+        // "2027 DECEMBER 30, 31, 2028 JANUARY 1".
+        std::string text = std::to_string(first.year) + " " + kMonths[first.month - 1] + " ";
+        bool newYear = false;
+        for (std::size_t d = 0; d < 3; ++d) {
+            const CalendarDate c = julianToCalendar(o.days[d].midnight);
+            if (d > 0) text += ", ";
+            if (c.year != first.year && !newYear) {
+                text += std::to_string(c.year) + " " + kMonths[c.month - 1] + " ";
+                newYear = true;
+            }
+            text += std::to_string(c.day);
+        }
+        return text + "  (" + weekdays + ")";
+    }
     std::string month = kMonths[first.month - 1];
     if (last.month != first.month) month += "-" + std::string(kMonths[last.month - 1]);
     return std::to_string(first.year) + " " + month + " " + days + "  (" + weekdays + ")";

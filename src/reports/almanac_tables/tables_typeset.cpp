@@ -46,6 +46,15 @@ std::string leftTrimmed(std::string text) {
 std::string tenths(double value) { return leftTrimmed(tableFixed(value, 8, 1)); }
 std::string degreesMinutes(double arcmin) { return leftTrimmed(tableDegreesMinutes(arcmin)); }
 
+// The size (points) at which a bold sans-serif heading of capitals fits a width: its own
+// size when it fits, smaller when not. The capitals of DejaVu Sans Bold average 0.76 em,
+// the blank 0.35.
+double fittedSize(const std::string& text, double width, double size) {
+    double ems = 0.0;
+    for (const char c : text) ems += c == ' ' ? 0.35 : 0.76;
+    return ems > 0.0 ? std::min(size, width / ems) : size;
+}
+
 // The title of a page and a rule under it; the y where the page's body begins.
 double pageTitle(TypesetPage& page, const Frame& f, const std::string& title, const std::string& subtitle) {
     page.text((f.left + f.right) / 2.0, f.top + 12.0, title, Face::SerifBold, 12.0, Align::Centre);
@@ -86,25 +95,31 @@ void polarisPage(TypesetPage& page, const Frame& f, const PolarisTables& t, int 
     std::vector<double> widths(13, 10.0);
     widths[0] = 9.0;
     const std::vector<double> x = spreadColumns(widths, f.left, f.right - f.left);
-    const double rows = 2.0 + 10.0 + 2.5 + 14.0 + 2.5 + 12.0 + 2.5 + 7.0 + 6.0;
+    const double rows = 2.0 + 10.0 + 2.5 + 14.0 + 2.5 + 12.0 + 2.5 + 7.0 + 6.0 + 3.0;
     const double pitch = std::min(13.0, (f.bottom - y) / rows);
     const double fs = pitch * 0.72;
     y += pitch * 1.1;
     page.text(f.left, y, "LHA", Face::SansBold, fs);
     page.text(f.left, y + pitch, "ARIES", Face::SansBold, fs);
+    // Each column's range of LHA Aries on two lines, beside LHA and ARIES: "350\u00b0\u2013" over
+    // "359\u00b0" keeps within the column's rules, as one line would not.
     for (int c = 0; c < 12; ++c) {
         const int from = (firstColumn + c) * 10;
-        page.text(x[static_cast<std::size_t>(c) + 1], y + pitch * 0.5,
-                  std::to_string(from) + "\u00b0\u2013" + std::to_string(from + 9) + "\u00b0", Face::SansBold, fs,
-                  Align::Right);
+        const std::size_t at = static_cast<std::size_t>(c) + 1;
+        page.text(x[at], y, std::to_string(from) + "\u00b0\u2013", Face::SansBold, fs, Align::Right);
+        page.text(x[at], y + pitch, std::to_string(from + 9) + "\u00b0", Face::SansBold, fs, Align::Right);
     }
     const double headTop = y - pitch * 0.3;
     y += pitch * 1.5;
     page.rule(f.left, y, f.right, y, 0.6);
+    // A section's name, and under it the name of its argument, right in the label column.
     auto section = [&](const std::string& name, const std::string& argument) {
         y += pitch * 1.1;
         page.text(f.left, y, name, Face::SerifBold, fs * 1.1);
-        page.text(x[0], y, argument, Face::SerifItalic, fs, Align::Right);
+        if (!argument.empty()) {
+            y += pitch;
+            page.text(x[0], y, argument, Face::SerifItalic, fs, Align::Right);
+        }
         y += pitch * 0.3;
     };
     section("a0", "");
@@ -185,7 +200,7 @@ void incrementsPage(TypesetPage& page, const Frame& f, const CellsByTable& cells
             page.text(x[static_cast<std::size_t>(5 + 2 * g)], row, "Corr", Face::Sans, fs, Align::Right);
         }
         row += pitch;
-        page.text(x[1], row, "PLANETS", Face::SansBold, fs, Align::Right);
+        page.text(x[1], row, "PLANETS", Face::SansBold, fittedSize("PLANETS", x[1] - x[0] - 4.0, fs), Align::Right);
         for (int g = 0; g < 3; ++g) page.text(x[static_cast<std::size_t>(4 + 2 * g)], row, "d", Face::Sans, fs, Align::Right);
         row += pitch * 0.45;
         page.rule(left, row, left + half, row, 0.6);
@@ -318,7 +333,7 @@ void groupsSideBySide(TypesetPage& page, double left, double right, double top, 
         const Group& g = groups[k];
         const std::size_t sets = (g.rows.size() + most - 1) / most;
         const double width = unit * static_cast<double>(g.heads.size() * sets);
-        page.text(x + width / 2.0, top, g.title, Face::SansBold, fs, Align::Centre);
+        page.text(x + width / 2.0, top, g.title, Face::SansBold, fittedSize(g.title, width + gap - 3.0, fs), Align::Centre);
         for (std::size_t s = 0; s < sets; ++s) {
             const Rows part(g.rows.begin() + static_cast<std::ptrdiff_t>(s * most),
                             g.rows.begin() + static_cast<std::ptrdiff_t>(std::min(g.rows.size(), (s + 1) * most)));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "astrometry/constants.h"
 #include "shell/formatting.h"
@@ -204,10 +206,25 @@ TableBlock dipBlock() {
     b.lines.push_back("DIP OF THE SEA HORIZON (subtract): height of eye and dip, critical tables");
     b.lines.push_back("Height in metres from which the dip holds:");
     auto dip = [&](double rootPer, const char* unit, double most) {
+        // The critical table's rows: each dip with the height from which it holds. At the
+        // lowest heights the dip changes faster than the printed tenth of the height: the
+        // table begins where the printed heights part, the formula said for below.
+        std::vector<std::pair<double, double>> rows;  // (from, dip)
+        for (double d = 0.1; d <= rootPer * std::sqrt(most) + 1e-9; d += 0.1) rows.emplace_back(std::pow((d - 0.05) / rootPer, 2.0), d);
+        auto printed = [](double h) { return std::llround(h * 10.0); };
+        std::size_t first = 0;
+        for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+            if (printed(rows[k].first) == printed(rows[k + 1].first)) first = k + 1;
+        if (first > 0) {
+            char below[120];
+            std::snprintf(below, sizeof below, "(below %.1f %s: dip = %.2f' x the square root of the height in %s)",
+                          rows[first].first, unit, rootPer, std::string(unit) == "m" ? "metres" : "feet");
+            b.lines.push_back(below);
+        }
         std::string line;
         int onLine = 0;
-        for (double d = 0.1; d <= rootPer * std::sqrt(most) + 1e-9; d += 0.1) {
-            const double from = std::pow((d - 0.05) / rootPer, 2.0);
+        for (std::size_t k = first; k < rows.size(); ++k) {
+            const auto [from, d] = rows[k];
             char cell[40];
             std::snprintf(cell, sizeof cell, " %6.1f %s %5.1f |", from, unit, d);
             line += cell;

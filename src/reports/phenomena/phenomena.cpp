@@ -21,11 +21,19 @@ public:
     using SearchContext::SearchContext;
 
     PhenomenaResult run(unsigned groups) {
-        if (scan_.start < scan_.first || scan_.end > scan_.last) {
+        const std::string span = "The phenomena can be found from " + julianToIso(sky_.utOf(scan_.first), 0).substr(0, 16) +
+                                 " to " + julianToIso(sky_.utOf(scan_.last), 0).substr(0, 16) + " UT";
+        if (scan_.start < scan_.first || scan_.start >= scan_.last) {
             result_.ok = false;
-            result_.refusal = "The phenomena can be found from " + julianToIso(sky_.utOf(scan_.first), 0).substr(0, 16) +
-                              " to " + julianToIso(sky_.utOf(scan_.last), 0).substr(0, 16) + " UT.";
+            result_.refusal = span + ".";
             return result_;
+        }
+        if (scan_.end > scan_.last) {
+            // The interval runs past the editions: the phenomena before their end are found
+            // and written, and the end is said.
+            scan_.end = scan_.last;
+            result_.cutAtUt = sky_.utOf(scan_.last);
+            result_.cut = span + ": those before " + julianToIso(result_.cutAtUt, 0).substr(0, 16) + " UT are written.";
         }
         if (groups & kPhases) phases();
         if (groups & kSeasons) seasons();

@@ -138,6 +138,10 @@ struct PhenomenaResult {
     // (their series less half a day at each end, for the light time of the outer planets
     // and the samples beside the interval).
     std::string refusal;
+    // The interval ran past the editions' end: the phenomena before it are found, this
+    // says where the search stopped (UT), and `cut` says so in words.
+    std::string cut;
+    double cutAtUt = 0.0;
 };
 
 // findPhenomena — every phenomenon of the groups asked for in the interval.

@@ -468,6 +468,7 @@ int runPhenomena(BatchRun& run) {
         almanac.screen.show("No phenomena written: the interval reaches beyond the editions.");
         return run.status;
     }
+    if (!result.cut.empty()) request.endUt = result.cutAtUt;
     const CalendarDate first = julianToCalendar(request.startUt);
     const DeltaTByYear deltaT = deltaTByYear(request, almanac.caches);
     DeltaTWords deltaTWords;
@@ -515,6 +516,10 @@ int runPhenomena(BatchRun& run) {
     }
     if (!written.ok) {
         almanac.screen.show("Cannot write " + *output + ": " + written.reason + ".");
+        return 1;
+    }
+    if (!result.cut.empty()) {
+        almanac.screen.show(result.cut);
         return 1;
     }
     return run.status;
