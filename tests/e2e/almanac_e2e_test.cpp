@@ -289,3 +289,67 @@ TEST(AlmanacE2E, TheValuesOfThePrintedPagesOf2016) {
 
 }  // namespace
 }  // namespace sx::test
+
+namespace sx::test {
+namespace {
+
+// The opening across the new year: both years named, and one TT - UT for all its hours,
+// the one it prints (the next year's edition would move the Moon's GHA on its last day).
+TEST(AlmanacE2E, TheOpeningAcrossTheNewYear) {
+    TempDirectory dir;
+    const ProgramRun text = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2027-12-30", "--days", "3"});
+    ASSERT_EQ(text.exitStatus, 0) << text.errors;
+    EXPECT_TRUE(contains(text.screen, "2027 DECEMBER 30, 31, 2028 JANUARY 1  (THU., FRI., SAT.)")) << text.screen.substr(0, 200);
+    // The 1975 edition reaches into 1976 January: every hour of the opening from it alone
+    // is what the opening with one TT - UT gives.
+    const std::vector<std::string> csv = {"almanac", "--start", "1975-12-30", "--days", "3", "--format", "csv"};
+    std::vector<std::string> oneEdition = {"--year", "1975"};
+    oneEdition.insert(oneEdition.end(), csv.begin(), csv.end());
+    const ProgramRun both = runProgram("", dir.path(), "C.UTF-8", csv), one = runProgram("", dir.path(), "C.UTF-8", oneEdition);
+    ASSERT_EQ(both.exitStatus, 0) << both.errors;
+    EXPECT_EQ(both.screen, one.screen);
+}
+
+// The tables of numbers: d by the change of |Dec| for every body (positive away from the
+// equator), the missing events named as the rise and set table names them, and --table
+// only with CSV.
+TEST(AlmanacE2E, TheCsvTablesFollowOneRule) {
+    TempDirectory dir;
+    // 2027 March 1: the Sun's Dec is south and growing northward, |Dec| falling: d < 0.
+    const ProgramRun hourly = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2027-03-01", "--format", "csv"});
+    ASSERT_EQ(hourly.exitStatus, 0) << hourly.errors;
+    const auto rows = csvTable(hourly.screen);
+    int sunRows = 0;
+    for (const auto& r : rows)
+        if (r.size() > 6 && r[2] == "SUN") {
+            ++sunRows;
+            EXPECT_LT(std::stod(r[4]), 0.0);
+            EXPECT_LE(std::stod(r[6]), 0.0) << r[0];
+        }
+    EXPECT_EQ(sunRows, 72);
+    // A month of moonrises and moonsets: a day without one says which it lacks.
+    const ProgramRun events = runProgram("", dir.path(), "C.UTF-8",
+                                         {"almanac", "--start", "2027-03-05", "--days", "30", "--format", "csv", "--table", "events"});
+    EXPECT_FALSE(contains(events.screen, ",none")) << events.screen.substr(0, 400);
+    EXPECT_TRUE(contains(events.screen, ",no_rise") || contains(events.screen, ",no_set")) << events.screen.substr(0, 400);
+    const ProgramRun notCsv = runProgram("", dir.path(), "C.UTF-8", {"almanac", "--start", "2027-06-20", "--table", "days"});
+    EXPECT_EQ(notCsv.exitStatus, 2);
+    EXPECT_TRUE(contains(notCsv.errors, "--table days is a CSV table: give --format csv")) << notCsv.errors;
+}
+
+// The dip table begins where its printed heights part: no two rows from one height.
+TEST(AlmanacE2E, TheDipTableHasNoTwoRowsFromOneHeight) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", {"--year", "2027", "almanac-tables", "--format", "csv"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    std::map<std::string, std::vector<std::string>> heights;
+    for (const auto& r : csvTable(run.screen))
+        if (!r.empty() && (r[0] == "dip_m" || r[0] == "dip_ft")) heights[r[0]].push_back(r[1]);
+    ASSERT_EQ(heights.size(), 2u);
+    for (const auto& [table, from] : heights)
+        for (std::size_t k = 1; k < from.size(); ++k) EXPECT_NE(from[k], from[k - 1]) << table;
+    EXPECT_NE(heights["dip_m"].front(), "0.0");
+}
+
+}  // namespace
+}  // namespace sx::test

@@ -493,6 +493,16 @@ TEST(NavigatorTrapsE2E, ASightsFileIsNeverHalfRead) {
     }
 }
 
+// A sights file's watch error is taken off the time read, as --watch-error is.
+TEST(NavigatorTrapsE2E, ASightsFilesWatchErrorIsTakenOff) {
+    TempDirectory dir;
+    dir.write("w.csv", "body,time,ho,watch_error_s\nVEGA,2026-12-13T19:00:00Z,40,12\nDENEB,2026-12-13T19:00:00Z,40,-5\n");
+    const ProgramRun r = run(dir, {"sight", "--sights", "w.csv", "--lat", "36.5", "--lon", "-14", "--format", "csv"});
+    EXPECT_EQ(r.exitStatus, 0) << r.errors;
+    EXPECT_EQ(cell(r.screen, "Vega", "time_ut"), "2026-12-13T18:59:48");
+    EXPECT_EQ(cell(r.screen, "Deneb", "time_ut"), "2026-12-13T19:00:05");
+}
+
 // A DR at the pole: the fix as from a DR a hair from it.
 TEST(NavigatorTrapsE2E, AFixFromADrAtThePole) {
     TempDirectory dir;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "e2e/program_run.h"
 
@@ -142,12 +144,12 @@ TEST(PhenomenaE2E, UsageErrorsAndTheEdgesOfTheSpan) {
     EXPECT_EQ(first.exitStatus, 0) << first.errors;
     EXPECT_TRUE(contains(first.screen, "DECEMBER 1960")) << first.screen;
     EXPECT_TRUE(contains(first.screen, "18  10:46:38 UT  New Moon")) << first.screen;
-    // Past the last: a message, exit 1, and no file.
+    // Past the last: the phenomena before it written, the end said, exit 1.
     const ProgramRun late = runProgram("", dir.path(), "C.UTF-8",
                                        {"phenomena", "--start", "2059-01-05", "--days", "30", "--format", "csv", "--output", "late.csv"});
     EXPECT_EQ(late.exitStatus, 1);
-    EXPECT_FALSE(dir.exists("late.csv"));
-    EXPECT_TRUE(contains(late.errors + late.screen, "No phenomena written")) << late.errors;
+    EXPECT_TRUE(contains(dir.read("late.csv"), "2059-01-14")) << dir.read("late.csv");
+    EXPECT_TRUE(contains(late.errors, "those before 2059-01-18T11:58 UT are written")) << late.errors;
 }
 
 // The total lunar eclipse of 2021 May 26 from a place: seen whole from Sydney, where the
@@ -172,6 +174,83 @@ TEST(PhenomenaE2E, AnEclipseFromAPlace) {
     const ProgramRun half = runProgram("", dir.path(), "C.UTF-8",
                                        {"phenomena", "--start", "2021-05-26", "--days", "1", "--only", "eclipses", "--lat", "10"});
     EXPECT_EQ(half.exitStatus, 2) << "a latitude without a longitude";
+}
+
+}  // namespace
+}  // namespace sx::test
+
+namespace sx::test {
+namespace {
+
+// The cells of a named column, for the rows of one event.
+std::vector<std::string> cellsOf(const std::string& csv, const std::string& event, const std::string& column,
+                                 const std::string& date = {}) {
+    const auto rows = csvTable(csv);
+    std::vector<std::string> cells;
+    if (rows.empty()) return cells;
+    std::size_t c = 0, e = 0;
+    while (c < rows[0].size() && rows[0][c] != column) ++c;
+    while (e < rows[0].size() && rows[0][e] != "event") ++e;
+    for (const auto& r : rows)
+        if (r.size() > std::max(c, e) && r[e] == event && (date.empty() || r[1].rfind(date, 0) == 0)) cells.push_back(r[c]);
+    return cells;
+}
+
+// What a mistaken formula would get past the other tests: the local magnitude of a
+// partial phase over L1 + L2, the site's height in the contacts, perigee and apogee.
+TEST(PhenomenaE2E, LocalCircumstancesHoldTheirDefinitions) {
+    TempDirectory dir;
+    auto local = [&](const std::vector<std::string>& more) {
+        std::vector<std::string> a = {"--year", "2024", "phenomena", "--only", "eclipses", "--format", "csv"};
+        a.insert(a.end(), more.begin(), more.end());
+        return runProgram("", dir.path(), "C.UTF-8", a);
+    };
+    // Hamilton, Bermuda, 2024 April 8: a partial eclipse of magnitude 0.562 (the ratio of
+    // the Sun's diameter covered, (L1 - m) / (L1 + L2); over L1 alone it would be 0.556).
+    const ProgramRun bermuda = local({"--lat", "32 17 N", "--lon", "64 47 W"});
+    ASSERT_EQ(bermuda.exitStatus, 0) << bermuda.errors;
+    const std::vector<std::string> magnitude = cellsOf(bermuda.screen, "eclipse_max", "magnitude", "2024-04-08");
+    ASSERT_EQ(magnitude.size(), 1u) << bermuda.screen;
+    EXPECT_NEAR(std::stod(magnitude[0]), 0.562, 0.0015);
+    // At 48.5 N 56 W the Moon's shadow reaches a site 8000 m up 7 to 8 s later at C1 and C4.
+    const std::string c1 = "eclipse_c1", c4 = "eclipse_c4";
+    const ProgramRun ground = local({"--lat", "48.5", "--lon", "-56", "--height", "0"});
+    const ProgramRun high = local({"--lat", "48.5", "--lon", "-56", "--height", "8000"});
+    for (const std::string& contact : {c1, c4}) {
+        const auto a = cellsOf(ground.screen, contact, "time_ut", "2024-04-08"), b = cellsOf(high.screen, contact, "time_ut", "2024-04-08");
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        const double seconds = (std::stod(b[0].substr(17)) - std::stod(a[0].substr(17))) + 60.0 * (std::stoi(b[0].substr(14, 2)) - std::stoi(a[0].substr(14, 2)));
+        EXPECT_GT(seconds, 6.0) << contact;
+        EXPECT_LT(seconds, 9.0) << contact;
+    }
+}
+
+TEST(PhenomenaE2E, PerigeeIsTheNearestAndApogeeTheFarthest) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", {"--year", "2027", "phenomena", "--only", "moon", "--format", "csv"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const std::vector<std::string> perigees = cellsOf(run.screen, "perigee", "distance_km");
+    const std::vector<std::string> apogees = cellsOf(run.screen, "apogee", "distance_km");
+    EXPECT_GE(perigees.size(), 12u);
+    EXPECT_GE(apogees.size(), 12u);
+    // The Moon's perigee distances lie from 356 400 to 370 400 km, its apogees from 404 000
+    // to 406 720 km (Meeus, Astronomical Algorithms, ch. 50).
+    for (const std::string& d : perigees) EXPECT_TRUE(std::stod(d) > 356000.0 && std::stod(d) < 370500.0) << d;
+    for (const std::string& d : apogees) EXPECT_TRUE(std::stod(d) > 404000.0 && std::stod(d) < 406800.0) << d;
+}
+
+// The interval past the editions' end: the phenomena before it are written, and the end
+// said, with the failure's status.
+TEST(PhenomenaE2E, AnIntervalPastTheEditionsWritesWhatComesBefore) {
+    TempDirectory dir;
+    const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", {"phenomena", "--start", "2058-06-01", "--days", "400", "--only", "phases"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(contains(run.screen, "JANUARY 2059")) << run.screen;
+    EXPECT_TRUE(contains(run.errors, "those before 2059-01-18T11:58 UT are written")) << run.errors;
+    const ProgramRun after = runProgram("", dir.path(), "C.UTF-8", {"phenomena", "--start", "2059-06-01", "--days", "4"});
+    EXPECT_EQ(after.exitStatus, 1);
+    EXPECT_TRUE(contains(after.errors, "No phenomena written.")) << after.errors;
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST(FuzzCorpus, KeyDecoder) { EXPECT_GT(replay("keyDecoder", keyDecoder), 0u); 
 TEST(FuzzCorpus, WholeProgram) { EXPECT_GT(replay("wholeProgram", wholeProgram), 0u); }
 TEST(FuzzCorpus, EditionFile) { EXPECT_GT(replay("editionFile", editionFile), 0u); }
 TEST(FuzzCorpus, CommandLine) { EXPECT_GT(replay("commandLine", commandLine), 0u); }
+TEST(FuzzCorpus, SightsFile) { EXPECT_GT(replay("sightsFile", sightsFile), 0u); }
 
 }  // namespace
 }  // namespace sx::fuzz

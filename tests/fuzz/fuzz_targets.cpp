@@ -208,6 +208,26 @@ void zoneAngleDate(const std::uint8_t* data, std::size_t size) {
     if (const auto jd = isoToJulian(text)) check(std::isfinite(*jd), "an ISO date is a finite Julian Date");
 }
 
+// A report of the batch interface with its output and messages sent nowhere; its exit
+// status (0, 1 or 2, else -1).
+int quietBatch(const std::string& report, const std::vector<std::string>& words) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1), savedErr = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    const int status = runBatch(report, words, &astro::builtinEdition(), {});
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(null);
+    return status >= 0 && status <= 2 ? status : -1;
+}
+
 void commandLine(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (const auto jd = isoToJulian(text)) check(std::isfinite(*jd), "an ISO date is a finite Julian Date");
@@ -243,21 +263,22 @@ void commandLine(const std::uint8_t* data, std::size_t size) {
     if (words.empty() || !isBatchReport(words[0])) return;
     const std::string report = words[0];
     words.erase(words.begin());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = ::dup(1), savedErr = ::dup(2);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    const int status = runBatch(report, words, &astro::builtinEdition(), {});
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(savedOut, 1);
-    ::dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    ::close(null);
-    check(status >= 0 && status <= 2, "an exit status of the batch interface");
+    check(quietBatch(report, words) >= 0, "an exit status of the batch interface");
+}
+
+void sightsFile(const std::uint8_t* data, std::size_t size) {
+    {
+        std::FILE* file = std::fopen("sights.csv", "wb");
+        if (file == nullptr) return;
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    for (const char* format : {"csv", "text"}) {
+        const int status = quietBatch("sight", {"--sights", "sights.csv", "--lat", "40", "--lon", "-30", "--format", format,
+                                                "--zone", "ZD+2", "--eye", "3"});
+        check(status >= 0, "an exit status of the batch interface");
+    }
+    std::remove("sights.csv");
 }
 
 }  // namespace sx::fuzz

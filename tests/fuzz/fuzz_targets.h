@@ -25,6 +25,9 @@ void editionFile(const std::uint8_t* data, std::size_t size);
 // line read as a terminal's.
 void commandLine(const std::uint8_t* data, std::size_t size);
 
+// A sights file of arbitrary bytes reduced by the sight report, as CSV and as text.
+void sightsFile(const std::uint8_t* data, std::size_t size);
+
 // The parsers of a zone (offsets, names, the rules of compiled zone files), of an angle and
 // of an ISO date, on the same text.
 void zoneAngleDate(const std::uint8_t* data, std::size_t size);

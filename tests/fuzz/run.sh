@@ -12,7 +12,7 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
   -DSTARCODEXARIUM_FUZZ=ON -DSTARCODEXARIUM_SANITIZE=ON -DSTARCODEXARIUM_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)"
 work=$(mktemp -d)
-for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram editionFile commandLine zoneAngleDate; do
+for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram editionFile commandLine zoneAngleDate sightsFile; do
   mkdir -p "$work/$t"
   cp tests/fuzz/corpus/$t/* "$work/$t/"
   "$top/build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
@@ -20,7 +20,7 @@ for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram ed
 done
 wait
 status=0
-for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram editionFile commandLine zoneAngleDate; do
+for t in settingsFile dateAndFormatting catalogueFile keyDecoder wholeProgram editionFile commandLine zoneAngleDate sightsFile; do
   echo "== $t: $(grep -E 'stat::number_of_executed_units' "$work/$t.log")"
   if grep -qE 'ERROR|runtime error' "$work/$t.log"; then
     grep -E 'ERROR|runtime error|SUMMARY' "$work/$t.log" | head -5
