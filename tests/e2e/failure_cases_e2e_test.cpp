@@ -64,8 +64,18 @@ TEST(FailureCasesE2E, DirectoriesWhereFilesAreExpected) {
     EXPECT_NE(run.screen.find("Error opening output file OUT - Is a directory."), std::string::npos);
 }
 
+std::string escapedForSingleQuotes(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out;
+}
+
+// A shell line run with a bound: a hung program is killed after two minutes.
 int runWithOutput(const std::string& shellLine) {
-    const int status = std::system(shellLine.c_str());
+    const int status = std::system(("timeout 120 sh -c '" + escapedForSingleQuotes(shellLine) + "'").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -111,7 +111,7 @@ TEST(OutputPathsE2E, AFileTheUserCouldNotWriteIsNotReplaced) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 01777 & ~01000), 0);
     dir.write("X", "the owner's");
     ASSERT_EQ(::chmod(dir.file("X").c_str(), 0444), 0);
-    const std::string command = "cd '" + dir.path() + "' && runuser -u nobody -- '" + SX_PROGRAM +
+    const std::string command = "cd '" + dir.path() + "' && timeout 120 runuser -u nobody -- '" + SX_PROGRAM +
                                 "' almanac --start 2027-01-01 --output X 2>err.txt";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.read("X"), "the owner's");
@@ -123,7 +123,7 @@ TEST(OutputPathsE2E, AFileTheUserCouldNotWriteIsNotReplaced) {
 TEST(OutputPathsE2E, StandardOutputNamedAsTheOutputKeepsWhatTheShellWrote) {
     TempDirectory dir;
     const std::string program = SX_PROGRAM;
-    const std::string run = "'" + program + "' --year 2027 phenomena --only seasons --output /dev/stdout";
+    const std::string run = "timeout 120 '" + program + "' --year 2027 phenomena --only seasons --output /dev/stdout";
     ASSERT_EQ(std::system(("cd '" + dir.path() + "' && { echo BEFORE; " + run + "; echo AFTER; } > f 2>err").c_str()), 0)
         << dir.read("err");
     const std::string f = dir.read("f");
@@ -161,7 +161,7 @@ TEST(OutputPathsE2E, AnotherUsersFileKeepsItsOwner) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
     dir.write("X", "root's");
     ASSERT_EQ(::chmod(dir.file("X").c_str(), 0666), 0);
-    const std::string asNobody = "cd '" + dir.path() + "' && runuser -u nobody -- '" + program +
+    const std::string asNobody = "cd '" + dir.path() + "' && timeout 120 runuser -u nobody -- '" + program +
                                  "' almanac --start 2027-01-01 --output ";
     EXPECT_EQ(std::system((asNobody + "X 2>/dev/null").c_str()), 0);
     EXPECT_EQ(ownerOf(dir.file("X")), 0u);
