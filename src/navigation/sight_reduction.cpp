@@ -157,8 +157,55 @@ void distanceAndBearing(double lat1, double lon1, double lat2, double lon2, doub
     bearing = astro::wrap360(std::atan2(y, x) / kRadiansPerDegree);
 }
 
+namespace {
+
+// The residuals of a fix, the error of its lines, its 1-sigma ellipse from the normal
+// matrix (a11, a12, a22) of the last pass, and the angles at which its lines cross.
+void describeFix(Fix& fix, const std::vector<SightWork>& work, double a11, double a12, double a22) {
+    double squares = 0.0;
+    for (const SightWork& w : work) {
+        fix.residuals.push_back(w.intercept);
+        squares += w.intercept * w.intercept;
+    }
+    // The error of a line: from the residuals when there are more lines than unknowns.
+    const std::size_t n = work.size();
+    fix.sigma = n > 2 ? std::sqrt(squares / static_cast<double>(n - 2)) : kNominalLineError;
+    // The covariance sigma^2 (A^T A)^-1 and its axes.
+    const double det = a11 * a22 - a12 * a12;
+    const double c11 = fix.sigma * fix.sigma * a22 / det, c22 = fix.sigma * fix.sigma * a11 / det;
+    const double c12 = -fix.sigma * fix.sigma * a12 / det;
+    const double mean = 0.5 * (c11 + c22), spread = std::sqrt(0.25 * (c11 - c22) * (c11 - c22) + c12 * c12);
+    fix.semiMajor = std::sqrt(mean + spread);
+    fix.semiMinor = std::sqrt(std::max(mean - spread, 0.0));
+    // x east and y north: the major axis' angle from north through east.
+    fix.orientation = astro::wrap360(0.5 * std::atan2(2.0 * c12, c11 - c22) / kRadiansPerDegree);
+    fix.orientation = astro::wrap360(90.0 - fix.orientation);
+    if (fix.orientation >= 180.0) fix.orientation -= 180.0;
+    // The lines' directions modulo 180 degrees, sorted: the finest crossing is the least
+    // gap between neighbours (round the half circle), the best the pair nearest to 90
+    // degrees apart, found for each line by a search for its perpendicular. n log n, for
+    // files of thousands of sights.
+    std::vector<double> directions;
+    for (const SightWork& w : work) directions.push_back(std::fmod(astro::wrap360(w.zn), 180.0));
+    std::sort(directions.begin(), directions.end());
+    auto crossing = [](double a, double b) {
+        double angle = std::fmod(std::fabs(a - b), 180.0);
+        return angle > 90.0 ? 180.0 - angle : angle;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        fix.smallestCrossing = std::min(fix.smallestCrossing, crossing(directions[i], directions[(i + 1) % n]));
+        const double perpendicular = std::fmod(directions[i] + 90.0, 180.0);
+        const auto at = std::lower_bound(directions.begin(), directions.end(), perpendicular);
+        for (const auto it : {at, at == directions.begin() ? directions.end() - 1 : at - 1})
+            if (it != directions.end()) fix.bestCrossing = std::max(fix.bestCrossing, crossing(directions[i], *it));
+        if (at == directions.end()) fix.bestCrossing = std::max(fix.bestCrossing, crossing(directions[i], directions.front()));
+    }
+}
+
 // How far from a pole a fix's DR is moved (degrees): 0.006 nmi.
 constexpr double kPoleOffsetDegrees = 1e-4;
+
+}  // namespace
 
 Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, astro::MessageSink& messages) {
     Fix fix;
@@ -223,33 +270,7 @@ Fix fixFromSights(std::vector<Sight> sights, astro::AstrometryCaches& caches, as
     fix.work = work;
     fix.latitude = lat;
     fix.longitude = lon;
-    double squares = 0.0;
-    for (const SightWork& w : work) {
-        fix.residuals.push_back(w.intercept);
-        squares += w.intercept * w.intercept;
-    }
-    // The error of a line: from the residuals when there are more lines than unknowns.
-    const std::size_t n = work.size();
-    fix.sigma = n > 2 ? std::sqrt(squares / static_cast<double>(n - 2)) : kNominalLineError;
-    // The covariance sigma^2 (A^T A)^-1 and its axes.
-    const double det = a11 * a22 - a12 * a12;
-    const double c11 = fix.sigma * fix.sigma * a22 / det, c22 = fix.sigma * fix.sigma * a11 / det;
-    const double c12 = -fix.sigma * fix.sigma * a12 / det;
-    const double mean = 0.5 * (c11 + c22), spread = std::sqrt(0.25 * (c11 - c22) * (c11 - c22) + c12 * c12);
-    fix.semiMajor = std::sqrt(mean + spread);
-    fix.semiMinor = std::sqrt(std::max(mean - spread, 0.0));
-    // x east and y north: the major axis' angle from north through east.
-    fix.orientation = astro::wrap360(0.5 * std::atan2(2.0 * c12, c11 - c22) / kRadiansPerDegree);
-    fix.orientation = astro::wrap360(90.0 - fix.orientation);
-    if (fix.orientation >= 180.0) fix.orientation -= 180.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            double angle = std::fmod(std::fabs(work[i].zn - work[j].zn), 180.0);
-            if (angle > 90.0) angle = 180.0 - angle;
-            fix.smallestCrossing = std::min(fix.smallestCrossing, angle);
-            fix.bestCrossing = std::max(fix.bestCrossing, angle);
-        }
-    }
+    describeFix(fix, work, a11, a12, a22);
     fix.ok = true;
     return fix;
 }
