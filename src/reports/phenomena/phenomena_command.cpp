@@ -532,7 +532,7 @@ const ReportDescription& phenomenaDescription() {
         "phenomena",
         "the year's phenomena: phases, seasons, apsides, planets, conjunctions, eclipses, occultations",
         0,
-        {"--start", "--zone", "--lat", "--lon"},
+        {"--start", "--zone", "--zd", "--lat", "--lon"},
         {{"--days", "N", "days from 0h UT of the date of --start (with --start; --year Y gives the whole year)", {}, false},
          {"--only", "LIST", "phases, seasons, moon, planets, conjunctions, eclipses, occultations (comma-\nseparated; all unless given; eclipses: the solar and lunar eclipses and the\ntransits, with their contacts; occultations: of the planets and Aldebaran,\nRegulus, Spica, Antares, Pollux and Alcyone by the Moon)", {}, false},
          {"--output", "FILE", "write FILE (needed for pdf and ics)", {}, false},

@@ -178,7 +178,7 @@ const ReportDescription& riseSetDescription() {
         "riseset",
         "rise, transit and set with azimuths, and twilight for the Sun",
         scan::kF1 + 5,
-        {"--start", "--lines", "--lat", "--lon", "--zone"},
+        {"--start", "--lines", "--lat", "--lon", "--zone", "--zd"},
         {{"--object", "NAME", "a body, a star name or number", {}, true},
          {"--twilight", "", "the Sun: the twilight table too (alone, as CSV)", {}, false}},
         "  starcodexarium --year 2027 riseset --object SUN --lat 41.88 --lon -87.63 --zone -5 \\\n"

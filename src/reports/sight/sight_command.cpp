@@ -389,9 +389,15 @@ std::string blunderNote(const SightWork& w) {
     return {};
 }
 
-// A blunder that whole hours would remove: the time or the zone, not the sextant.
-std::vector<std::string> hoursNote(const SightRow& row) {
-    if (row.hoursOff == 0) return {};
+// A blunder that whole hours would remove: the time or the zone, not the sextant. An
+// intercept of hundreds of miles that no hour removes: a wrong body, time or zone.
+constexpr double kFarBlunder = 300.0;  // nautical miles
+std::vector<std::string> hoursNote(const SightRow& row, const SightWork& w) {
+    if (row.hoursOff == 0) {
+        if (std::fabs(w.intercept) > kFarBlunder && w.ho <= 90.0 && w.hc >= -1.0)
+            return {"a wrong body, time or zone is the likely cause"};
+        return {};
+    }
     return {"the sight fits a time " + std::to_string(std::abs(row.hoursOff)) + " h " + (row.hoursOff > 0 ? "later" : "earlier") +
                 ": a wrong time or zone is the likely cause",
             "(--zone is zone time minus UT; at 14 W --zd +1 is --zone -1)"};
@@ -514,7 +520,7 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
     step("Intercept", num);
     const std::string blunder = blunderNote(w);
     if (!blunder.empty()) warn(run, blunder);
-    for (const std::string& note : hoursNote(row)) line(run, "      " + note);
+    for (const std::string& note : hoursNote(row, w)) line(run, "      " + note);
 }
 
 // The whole hours (within a day either way, the nearest first) by which a blundered
@@ -632,7 +638,7 @@ void sightsCsv(BatchRun& run, const std::vector<SightRow>& rows, const std::vect
             csv.empty();
         }
         std::string note = blunderNote(w);
-        for (const std::string& more : hoursNote(rows[k])) note += "; " + more;
+        for (const std::string& more : hoursNote(rows[k], w)) note += "; " + more;
         if (!s.observed && !s.eyeGiven) note += std::string(note.empty() ? "" : "; ") + "eye not given: no dip";
         csv.text(note).endRow();
         const Latitudes l = latitudesOf(run, rows[k], w);
