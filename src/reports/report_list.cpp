@@ -4,7 +4,7 @@
 #include "reports/compass/compass_report.h"
 #include "reports/daily/daily_configuration.h"
 #include "reports/navigation/navigation_report.h"
-#include "reports/phenomena/phenomena.h"
+#include "reports/phenomena/phenomena_report.h"
 #include "reports/physical/physical_report.h"
 #include "reports/positions/positions_report.h"
 #include "reports/report.h"

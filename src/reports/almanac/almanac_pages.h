@@ -7,7 +7,7 @@
 #include "almanac.h"
 #include "catalog/object_ref.h"
 #include "navigation/altitude_corrections.h"
-#include "navigation/altitude_events.h"
+#include "events/altitude_events.h"
 #include "reports/report.h"
 
 namespace sx {

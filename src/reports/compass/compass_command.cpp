@@ -13,7 +13,7 @@
 
 #include "astrometry/angles.h"
 #include "astrometry/calendar.h"
-#include "navigation/altitude_events.h"
+#include "events/altitude_events.h"
 #include "navigation/sight_reduction.h"
 #include "reports/compass/compass_report.h"
 #include "shell/csv.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "draw/drawing.h"
-#include "reports/phenomena/phenomena.h"
+#include "reports/phenomena/phenomena_words.h"
 #include "shell/line.h"
 #include "shell/time_zone.h"
 

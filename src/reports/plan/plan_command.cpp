@@ -10,7 +10,7 @@
 #include "astrometry/constants.h"
 #include "astrometry/sidereal_time.h"
 #include "navigation/altitude_corrections.h"
-#include "navigation/altitude_events.h"
+#include "events/altitude_events.h"
 #include "navigation/sight_reduction.h"
 #include "physical/physical_ephemeris.h"
 #include "reports/almanac/almanac_pages.h"

@@ -5,7 +5,7 @@
 #include "astrometry/message_sink.h"
 #include "astrometry/place_pipeline.h"
 #include "catalog/object_ref.h"
-#include "navigation/altitude_events.h"
+#include "events/altitude_events.h"
 #include "shell/time_zone.h"
 
 namespace sx {

@@ -8,7 +8,7 @@
 
 #include "astrometry/sidereal_time.h"
 #include "astrometry/vector_steps.h"
-#include "navigation/altitude_events.h"
+#include "events/altitude_events.h"
 #include "shell/formatting.h"
 
 namespace sx {

@@ -1,6 +1,6 @@
 // The Moon's shadow on the Earth: the solar eclipses, with their paths and what a place
 // sees of them, and the Moon's occultations of the planets and the bright stars.
-#include "reports/phenomena/shadow_search.h"
+#include "events/shadow_search.h"
 
 #include <algorithm>
 #include <array>

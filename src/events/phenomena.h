@@ -6,7 +6,6 @@
 
 #include "astrometry/message_sink.h"
 #include "astrometry/place_pipeline.h"
-#include "reports/report.h"
 
 namespace sx {
 
@@ -147,22 +146,5 @@ struct PhenomenaResult {
 // findPhenomena — every phenomenon of the groups asked for in the interval.
 PhenomenaResult findPhenomena(const PhenomenaRequest& request, astro::AstrometryCaches& caches,
                               astro::RecordedMessages& messages);
-
-// The name of a kind in the CSV: "new_moon", "greatest_elongation_east", "conj_ra".
-const char* phenomenonName(PhenomenonKind kind);
-// "Total", "Annular", "Penumbral"...
-const char* eclipseTypeWord(EclipseType type);
-// The body a Moon occults: the star's name, or the planet's ("Aldebaran", "Venus").
-std::string occultedName(const Phenomenon& p);
-// A duration to the second: 160.4 s -> "2m40s".
-std::string durationText(double seconds);
-// A body in the CSV: "moon", "venus".
-const char* bodyWord(int body);
-// The phenomenon in words: "Mercury at greatest elongation east (18.9 degrees)". `degree`
-// is the degree sign to use.
-std::string phenomenonText(const Phenomenon& p, const std::string& degree);
-
-// The report as the command line finds it.
-const ReportDescription& phenomenaDescription();
 
 }  // namespace sx

@@ -14,8 +14,8 @@
 #include "astrometry/place_pipeline.h"
 #include "astrometry/shadow_geometry.h"
 #include "data/builtin_stars.h"
-#include "reports/phenomena/phenomena.h"
-#include "reports/phenomena/phenomena_fixture.h"
+#include "reports/phenomena/phenomena_words.h"
+#include "events/phenomena_fixture.h"
 
 namespace sx {
 namespace {

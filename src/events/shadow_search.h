@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/phenomena/search_context.h"
+#include "events/search_context.h"
 
 namespace sx::phenomena_search {
 

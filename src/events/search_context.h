@@ -19,9 +19,9 @@
 #include "astrometry/shadow_geometry.h"
 #include "astrometry/sidereal_time.h"
 #include "data/constants.h"
-#include "navigation/event_search.h"
+#include "events/event_search.h"
 #include "physical/physical_ephemeris.h"
-#include "reports/phenomena/phenomena.h"
+#include "events/phenomena.h"
 
 namespace sx::phenomena_search {
 

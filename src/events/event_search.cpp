@@ -1,4 +1,4 @@
-#include "navigation/event_search.h"
+#include "events/event_search.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "astrometry/calendar.h"
 #include "astrometry/edition_library.h"
-#include "reports/phenomena/phenomena.h"
+#include "events/phenomena.h"
 
 namespace sx::test {
 

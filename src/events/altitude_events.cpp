@@ -1,4 +1,4 @@
-#include "navigation/altitude_events.h"
+#include "events/altitude_events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "astrometry/angles.h"
 #include "astrometry/constants.h"
 #include "astrometry/sidereal_time.h"
-#include "navigation/event_search.h"
+#include "events/event_search.h"
 
 namespace sx {
 

@@ -1,4 +1,4 @@
-#include "reports/phenomena/phenomena.h"
+#include "reports/phenomena/phenomena_words.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "astrometry/calendar.h"
 #include "astrometry/edition_library.h"
-#include "reports/phenomena/phenomena_fixture.h"
+#include "events/phenomena_fixture.h"
 #include "shell/formatting.h"
 
 namespace sx {

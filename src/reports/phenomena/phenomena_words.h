@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "events/phenomena.h"
+
+namespace sx {
+
+// The name of a kind in the CSV: "new_moon", "greatest_elongation_east", "conj_ra".
+const char* phenomenonName(PhenomenonKind kind);
+// "Total", "Annular", "Penumbral"...
+const char* eclipseTypeWord(EclipseType type);
+// The body a Moon occults: the star's name, or the planet's ("Aldebaran", "Venus").
+std::string occultedName(const Phenomenon& p);
+// A duration to the second: 160.4 s -> "2m40s".
+std::string durationText(double seconds);
+// A body in the CSV: "moon", "venus".
+const char* bodyWord(int body);
+// The phenomenon in words: "Mercury at greatest elongation east (18.9 degrees)". `degree`
+// is the degree sign to use.
+std::string phenomenonText(const Phenomenon& p, const std::string& degree);
+
+}  // namespace sx
