@@ -270,10 +270,11 @@ void appendOwnOptions(std::string& out, const ReportDescription& report) {
 
 // The navigator's reports read a time as a navigator writes it in the log.
 constexpr std::string_view kZoneClockText =
-    "Times: a time with Z or an offset (+01:00) is that; without one it is the zone's clock\n"
-    "when --zone or --zd is given (a time the clock skips or shows twice is said, with the\n"
-    "reading taken), and UT otherwise. --zone is zone time minus UT; --zd is the zone\n"
-    "description, UT minus zone time: west of Greenwich ZD is positive.\n";
+    "Times: a time with Z or an offset (+01:00) is that instant; without one it is\n"
+    "the zone's clock when --zone or --zd is given (a time the clock skips or shows\n"
+    "twice is said, with the reading taken), and UT otherwise. --zone is zone time\n"
+    "minus UT; --zd is the zone description, UT minus zone time: positive west of\n"
+    "Greenwich.\n";
 
 constexpr std::string_view kStatusText =
     "The initial values come from SX.DFT in the current directory when it exists; the options\n"

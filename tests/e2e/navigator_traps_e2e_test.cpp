@@ -395,7 +395,7 @@ TEST(NavigatorTrapsE2E, OneTimeRuleInEveryNavigatorsReport) {
     // Each report says so in its help, and lists --zone and --zd.
     for (const char* report : {"sight", "plan", "compass"}) {
         const ProgramRun help = run(dir, {report, "--help"});
-        for (const char* part : {"--zone ZONE", "--zd HOURS", "without one it is the zone's clock", "UT = zone time + ZD"})
+        for (const char* part : {"--zone ZONE", "--zd HOURS", "the zone's clock when --zone or --zd is given", "UT = zone time + ZD"})
             EXPECT_TRUE(contains(help.screen, part)) << report << ": " << part;
     }
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -25,6 +26,19 @@ namespace sx::test {
 namespace {
 
 const std::vector<std::string> kPages = {"almanac", "--start", "2027-01-01", "--output", "X"};
+
+// The program copied with its editions and catalogues into a folder everyone may read,
+// for the runs as another user: the build's own folder may be private.
+std::string programForAnotherUser(const TempDirectory& bin) {
+    namespace fs = std::filesystem;
+    const fs::path built = SX_PROGRAM;
+    ::chmod(bin.path().c_str(), 0755);
+    std::error_code error;
+    fs::copy_file(built, fs::path(bin.path()) / "starcodexarium", error);
+    for (const char* folder : {"editions", "catalogs"})
+        fs::copy(built.parent_path() / folder, fs::path(bin.path()) / folder, fs::copy_options::recursive, error);
+    return bin.file("starcodexarium");
+}
 
 mode_t typeOf(const std::string& path) {
     struct stat info{};
@@ -107,15 +121,16 @@ TEST(OutputPathsE2E, LinksKeepTheirShape) {
 TEST(OutputPathsE2E, AFileTheUserCouldNotWriteIsNotReplaced) {
     if (::geteuid() != 0 || std::system("command -v runuser >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs root to run the program as another user";
-    TempDirectory dir;
+    TempDirectory dir, bin;
+    const std::string program = programForAnotherUser(bin);
     ASSERT_EQ(::chmod(dir.path().c_str(), 01777 & ~01000), 0);
     dir.write("X", "the owner's");
     ASSERT_EQ(::chmod(dir.file("X").c_str(), 0444), 0);
-    const std::string command = "cd '" + dir.path() + "' && timeout 120 runuser -u nobody -- '" + SX_PROGRAM +
+    const std::string command = "cd '" + dir.path() + "' && timeout 120 runuser -u nobody -- '" + program +
                                 "' almanac --start 2027-01-01 --output X 2>err.txt";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.read("X"), "the owner's");
-    EXPECT_NE(dir.read("err.txt").find("Permission denied"), std::string::npos) << dir.read("err.txt");
+    EXPECT_NE(dir.read("err.txt").find("Cannot write X: Permission denied"), std::string::npos) << dir.read("err.txt");
 }
 
 // A name of the program's own standard output is written through it, as the shell
@@ -157,11 +172,13 @@ TEST(OutputPathsE2E, AnotherUsersFileKeepsItsOwner) {
     }
     // As nobody: root's 666 file in a sticky folder everyone may write, and nobody's own
     // file in a folder nobody may not write.
-    TempDirectory dir;
+    TempDirectory dir, bin;
+    const std::string copied = programForAnotherUser(bin);
+    ASSERT_EQ(std::system(("runuser -u nobody -- test -x '" + copied + "'").c_str()), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
     dir.write("X", "root's");
     ASSERT_EQ(::chmod(dir.file("X").c_str(), 0666), 0);
-    const std::string asNobody = "cd '" + dir.path() + "' && timeout 120 runuser -u nobody -- '" + program +
+    const std::string asNobody = "cd '" + dir.path() + "' && timeout 120 runuser -u nobody -- '" + copied +
                                  "' almanac --start 2027-01-01 --output ";
     EXPECT_EQ(std::system((asNobody + "X 2>/dev/null").c_str()), 0);
     EXPECT_EQ(ownerOf(dir.file("X")), 0u);

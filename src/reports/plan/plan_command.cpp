@@ -345,8 +345,9 @@ const ReportDescription& planDescription() {
         "  starcodexarium plan --start 2027-06-01 --lat \"41 52.8 N\" --lon \"87 37.8 W\"\n"
         "  Groups rank by score = spread - 0.05 x mean magnitude (none counted brighter\n"
         "  than -1.5); spread = det(A^T A) / (n^2/4) of the lines' unit normals (sin Zn,\n"
-        "  cos Zn): 1 for azimuths evenly spread, 0 for parallel lines. Seen: the altitude\n"
-        "  as the sextant shows it (refraction, the Moon's parallax); the limits are of it.\n",
+        "  cos Zn): 1 for azimuths evenly spread, 0 for parallel lines. Seen: the\n"
+        "  altitude as the sextant shows it (refraction, the Moon's parallax); the\n"
+        "  limits are of it.\n",
         nullptr,
         runPlan,
         32767,

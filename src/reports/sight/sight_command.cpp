@@ -804,7 +804,7 @@ const ReportDescription& sightDescription() {
          {"--noon", "", "a meridian altitude of the Sun: the latitude too", {}, false},
          {"--plot", "FILE", "draw the plotting sheet (FILE.svg, or FILE.pdf): DR, lines, azimuths, the fix, its ellipse", {}, false},
          kFk5Option},
-        "  starcodexarium sight --object SUN --limb LL --time 2027-06-01T15:30:00Z --hs \"58 12.3\" --eye 2.5 \\\n"
+        "  starcodexarium sight --object SUN --limb LL --time 2027-06-01T15:30:00Z --hs \"54 46.5\" --eye 2.5 \\\n"
         "      --lat \"41 52.8 N\" --lon \"87 37.8 W\"\n"
         "  starcodexarium sight --sights evening.csv --lat 41.88 --lon -87.63 --plot sheet.svg\n",
         nullptr,
