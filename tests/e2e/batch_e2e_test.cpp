@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/program_run.h"
+#include "reports/report.h"
 
 namespace sx::test {
 namespace {
@@ -337,6 +339,42 @@ TEST(BatchE2E, SxcatalogFindsTheShippedCataloguesByName) {
     const ProgramRun run = runProgram("", dir.path(), "C.UTF-8", {"list", "MESSIER.CAT"}, SX_SXCATALOG);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(run.screen.find("M 1,CRAB NEB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sx::test
+
+namespace sx::test {
+namespace {
+
+// Every option a report accepts is in its help and in the manual page.
+TEST(BatchE2E, EveryOptionIsInTheHelpAndTheManualPage) {
+    TempDirectory dir;
+    std::string manual;
+    {
+        std::ifstream in(std::string(SX_SOURCE_DIR) + "/doc/starcodexarium.1");
+        std::ostringstream text;
+        text << in.rdbuf();
+        manual = text.str();
+    }
+    // The manual's options as roff writes them: \- for each hyphen.
+    auto inManual = [&](std::string_view option) {
+        std::string roff;
+        for (const char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        return manual.find(roff) != std::string::npos;
+    };
+    for (const ReportDescription* report : reportList()) {
+        const ProgramRun help = runProgram("", dir.path(), "C.UTF-8", {std::string(report->name), "--help"});
+        ASSERT_EQ(help.exitStatus, 0) << report->name;
+        std::vector<std::string_view> options;
+        for (const ReportOption& o : report->options) options.push_back(o.name);
+        for (std::string_view o : report->initialValues) options.push_back(o);
+        for (std::string_view o : {"--catalog", "--format"}) options.push_back(o);
+        for (std::string_view option : options) {
+            EXPECT_NE(help.screen.find("  " + std::string(option) + " "), std::string::npos) << report->name << " " << option;
+            EXPECT_TRUE(inManual(option)) << report->name << " " << option << " is not in the manual page";
+        }
+    }
 }
 
 }  // namespace
