@@ -194,6 +194,15 @@ void zoneAngleDate(const std::uint8_t* data, std::size_t size) {
         }
         const double midnight = zone->midnight(2047, 9, 8);
         check(std::isfinite(midnight) && std::fabs(midnight - astro::julianDateOf(2047, 9, 8)) < 1.5, "a zone's midnight is near the date's");
+        // A clock reading read back: the offset it was read with is the one in force at
+        // the instant taken, and a skipped or repeated reading is said.
+        for (const double clock : {2461491.604166667, 2461716.5625, 2451545.0}) {
+            const TimeZone::ClockReading r = zone->utOfClock(clock);
+            check(std::isfinite(r.ut) && std::fabs(r.ut - clock) < 1.0, "a clock reading is within a day of UT");
+            if (r.kind != TimeZone::Reading::Skipped)
+                check(zone->offsetMinutesAt(r.ut) == r.offsetMinutes, "a reading's offset is the one in force");
+            check((r.kind == TimeZone::Reading::Unique) == zone->readingNote("t", r).empty(), "a doubtful reading is said");
+        }
     } else {
         check(!error.empty(), "a refused zone says why");
     }
