@@ -144,15 +144,13 @@ void setShared(SharedValues& o, const std::string& name, const std::string& v) {
             if (!jd) throw UsageError{"--start: '" + v + "' is not an ISO 8601 date or date and time"};
             o.start = *jd;
             o.startIsJulianOrIso = true;
-            if (v.size() <= 10 || v.find_first_of("Zz+-", 11) == std::string::npos) o.startClock = v;
+            if (!isoHasOffset(v)) o.startClock = v;
             o.startDay = CalendarDay{std::stoi(v.substr(0, 4)), std::stoi(v.substr(5, 2)), std::stoi(v.substr(8, 2))};
         } else {
             o.start = realValue("--start", v, -1e7, 1e7);
         }
     } else if (name == "--interval") {
         o.interval = realValue("--interval", v, -1e6, 1e6);
-    } else if (name == "--lines") {
-        o.lines = integerValue("--lines", v, 0, kMostLinesOfAnyReport);
     } else if (name == "--lat") {
         o.latitude = angleValue("--lat", v, 'N', 'S', 90.0);
     } else if (name == "--lon") {

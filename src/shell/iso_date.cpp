@@ -152,6 +152,10 @@ std::string julianToIso(double jd, int decimals, std::optional<int> offsetMinute
 
 std::string julianToClock(double jd) { return julianToIso(jd, 0).substr(11, 8); }
 
+bool isoHasOffset(std::string_view text) {
+    return text.size() > 10 && text.find_first_of("Z+-", 11) != std::string_view::npos;
+}
+
 std::string julianToIsoDate(double jd) {
     if (!std::isfinite(jd) || std::fabs(jd) > 1e9) return {};
     std::string out;

@@ -13,6 +13,10 @@ namespace sx {
 // month or day out of range, hours beyond 24, trailing text).
 std::optional<double> isoToJulian(std::string_view text);
 
+// isoHasOffset — whether an ISO 8601 date and time carries its own "Z" or offset
+// ("+02:00", "-0600") behind the clock; a date alone or a bare clock does not.
+bool isoHasOffset(std::string_view text);
+
 // julianToIso — a Julian Date as "YYYY-MM-DDTHH:MM:SS" with `decimals` decimals of the
 // seconds (rounded, the carry taken into the date); with `offsetMinutes` (zone time minus
 // UT) the clock of that zone, written behind as "+HH:MM" or "-HH:MM".

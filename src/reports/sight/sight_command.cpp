@@ -131,12 +131,6 @@ bool parseUpperLimb(const std::string& option, const std::string& text) {
     throw UsageError{option + " is lower (LL, L) or upper (UL, U), not '" + shownValue(text) + "'"};
 }
 
-// Whether an ISO time carries its own offset ("Z", "+02:00", "-0600") behind the clock.
-bool carriesOffset(const std::string& text) {
-    if (text.size() <= 10) return false;
-    return text.find_first_of("Z+-", 11) != std::string::npos;
-}
-
 // A time as written: UT with "Z" or an offset; a zone time when a zone is given and the
 // time carries no offset (a reading the zone's clock skips or shows twice gets a note
 // saying how it was read); otherwise UT.
@@ -152,7 +146,7 @@ TimeRead parseTime(const std::string& option, const std::string& text, const std
         throw UsageError{option + " takes a time in ISO 8601 (2027-06-01T21:30:15, with Z or +01:00 or under --zone), not '" +
                          shownValue(text) + "'"};
     TimeRead read;
-    read.zoneTime = zone.has_value() && !carriesOffset(text);
+    read.zoneTime = zone.has_value() && !isoHasOffset(text);
     if (!read.zoneTime) {
         read.ut = *jd;
         return read;

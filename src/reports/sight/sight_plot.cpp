@@ -198,8 +198,6 @@ bool segmentCrossesBox(double x1, double y1, double x2, double y2, const Box& bo
     return clipToBox(x1, y1, x2, y2, box);
 }
 
-double labelWidth(const std::string& utf8) { return plottedTextWidth(utf8); }
-
 struct Segment {
     double x1, y1, x2, y2;
 };
@@ -295,12 +293,12 @@ void gridCurve(Canvas& canvas, const Frame& f, const std::vector<std::pair<doubl
     if (parallel && meets(pixels, true, f.area.x0, where) && where > f.area.y0 && where < f.area.y1) {
         const std::string label = angleLabel(value, true);
         canvas.text(4.0, where + 4.0, label, kBlack);
-        taken.push_back(Box{2.0, where - 8.0, 6.0 + labelWidth(label), where + 9.0});
+        taken.push_back(Box{2.0, where - 8.0, 6.0 + plottedTextWidth(label), where + 9.0});
     }
     if (!parallel && meets(pixels, false, f.area.y1, where) && where > f.area.x0 && where < f.area.x1) {
         const std::string label = angleLabel(astro::wrap180(value), false);
         canvas.text(where - 30.0, kSize - kMargin + 18.0, label, kBlack);
-        taken.push_back(Box{where - 32.0, kSize - kMargin + 6.0, where - 28.0 + labelWidth(label), kSize - kMargin + 23.0});
+        taken.push_back(Box{where - 32.0, kSize - kMargin + 6.0, where - 28.0 + plottedTextWidth(label), kSize - kMargin + 23.0});
     }
 }
 
@@ -431,7 +429,7 @@ void labelLines(Canvas& canvas, const std::vector<PlottedLine>& lines, const std
         char label[160];
         std::snprintf(label, sizeof label, "%s  Zn %.1f\u00b0  a %.1f %s", l.name.c_str(), l.zn, std::fabs(l.intercept),
                       l.intercept >= 0.0 ? "T" : "A");
-        const double width = labelWidth(label);
+        const double width = plottedTextWidth(label);
         const Segment& lop = lops[k];
         if (lop.x1 < 0.0) {  // the line is off the sheet: its label goes below the sheet's edge
             const double y = kSize - 30.0 + 14.0 * static_cast<double>(offSheet++ % 2);
@@ -494,7 +492,7 @@ void drawSheet(Canvas& canvas, const std::vector<PlottedLine>& lines, const Fix*
     std::pair<double, double> fixLabelAt;
     if (haveFix) {
         fixLabel = "FIX " + angleLabel(fix->latitude, true) + " " + angleLabel(astro::wrap180(fix->longitude), false);
-        const double w = labelWidth(fixLabel), x = f.px(fixX), y = f.py(fixY), r = ellipseRadius + 6.0;
+        const double w = plottedTextWidth(fixLabel), x = f.px(fixX), y = f.py(fixY), r = ellipseRadius + 6.0;
         fixLabelAt = placer.place({{x + r, y + 4.0}, {x - r - w, y + 4.0}, {x - w / 2.0, y + r + 12.0}, {x - w / 2.0, y - r},
                                    {x + r, y + r + 10.0}, {x - r - w, y + r + 10.0}, {x + r, y - r}, {x - r - w, y - r}},
                                   w, lines.size());
