@@ -19,7 +19,7 @@ constexpr double kStandardRefraction = 2040.0;     // arcseconds: 34' at the hor
 // The altitude is sampled every two hours: its extremes (the transits) are about twelve
 // hours apart, so that no two of them fall between three samples.
 constexpr double kStep = 2.0 / 24.0;               // days
-constexpr double kTolerance = events::kRootTolerance;  // days: a fifth of a second
+constexpr double kTolerance = events::kRootTolerance;  // days: a millisecond
 constexpr double kCrossingWindow = 2.0 / 24.0;     // days, for exactCrossing
 
 using events::rootBetween;

@@ -10,10 +10,13 @@ namespace sx::events {
 // searches of this kind. The quantity is sampled on a step shorter than the time between
 // its extremes; the extremes between samples are located, so that between two nodes the
 // quantity is monotonic and two roots within one step are not stepped over; each root is
-// then refined to a fraction of a second. Every loop is bounded: the search always ends.
+// then refined to a millisecond. Every loop is bounded: the search always ends.
 
-// A fifth of a second, in days.
-inline constexpr double kRootTolerance = 0.2 / 86400.0;
+// A millisecond, in days. The instants are printed to a tenth of a second at most; a root
+// converged this far is the same whatever path the search took to it, so that a change in
+// the last bits of the quantity (an equal formula evaluated in another order) cannot move a
+// printed digit.
+inline constexpr double kRootTolerance = 0.001 / 86400.0;
 inline constexpr int kMostRootSteps = 60;  // a root is found in about 8
 
 // rootBetween — the root of f between a and b (f(a) and f(b) of opposite signs), by regula

@@ -18,28 +18,12 @@
 #include "astrometry/independent_place.h"
 #include "astrometry/time_scales.h"
 #include "jpl_reader.h"
+#include "reference_sky.h"
 
 namespace {
 
 namespace ind = sx::astro::independent;
 using jpl_reader::Vec6;
-
-// Greenwich apparent sidereal time, degrees: mean sidereal time (Aoki et al. 1982) at
-// UT1 plus the equation of the equinoxes (nutation in longitude times cos of the true
-// obliquity) at the TDT instant.
-double apparentSiderealTime(double ut1, double tdt, const std::vector<ind::Term>& series) {
-    const double midnight = std::floor(ut1 - 0.5) + 0.5;
-    const double tu = (midnight - 2451545.0) / 36525.0;
-    const double seconds = 24110.54841 + tu * (8640184.812866 + tu * (0.093104 - tu * 6.2e-6)) +
-                           (ut1 - midnight) * 86400.0 * 1.002737909350795;
-    const double t = (tdt - 2451545.0) / 36525.0;
-    const sx::astro::Nutation n = ind::independentNutation(t, series);
-    const double eps = (ind::meanObliquityArcsec(t) + n.deps) / 3600.0 * ind::kPi / 180.0;
-    const double equation = n.dpsi * std::cos(eps) / 15.0;  // seconds of time
-    double degrees = std::fmod((seconds + equation) / 240.0, 360.0);
-    if (degrees < 0.0) degrees += 360.0;
-    return degrees;
-}
 
 }  // namespace
 
@@ -51,7 +35,6 @@ int main(int argc, char** argv) {
     jpl_reader::file() = std::strcmp(argv[1], "DE405") == 0 ? casacore::MeasJPL::DE405 : casacore::MeasJPL::DE200;
     const int year = std::atoi(argv[2]);
     const double deltaT = std::atof(argv[3]);
-    const std::vector<ind::Term> series = ind::publishedSeries();
     const double first = sx::astro::julianDateOf(year, 1, 1);
     const int hours = static_cast<int>(sx::astro::julianDateOf(year + 1, 1, 1) - first) * 24;
     const struct {
@@ -67,7 +50,7 @@ int main(int argc, char** argv) {
         const double tdb = tdt + sx::astro::tdbMinusTdt(tdt).difference / 86400.0;
         const Vec6 e = jpl_reader::state(casacore::MeasJPL::EARTH, tdb), s = jpl_reader::state(casacore::MeasJPL::SUN, tdb);
         const ind::EarthVectors earth{tdb, {e[0], e[1], e[2]}, {e[3], e[4], e[5]}, {e[0] - s[0], e[1] - s[1], e[2] - s[2]}};
-        const double gast = apparentSiderealTime(ut1, tdt, series);
+        const double gast = reference_sky::apparentSiderealTime(ut1, tdt);
         const sx::astro::CivilDate c = sx::astro::civilDateOfJulian(ut1);
         char date[96];
         std::snprintf(date, sizeof date, "%04lld-%02lld-%02lldT%02d:00:00", static_cast<long long>(c.year),

@@ -4,8 +4,9 @@
 // aberration, IAU 1976 precession, the 1980 nutation summed from the published series),
 // as the root or the extreme of the same quantity near the almanac's instant.
 //   phenomena_reference DE405 < phenomena.csv
-//     prints event,body,body2,time_tt,difference_s (the independent instant less the
-//     almanac's), then the largest difference of each kind of event.
+//     prints event,body,body2,time_tt,reference_tt,difference_s (the independent instant,
+//     to the millisecond, and it less the almanac's), then the largest difference of each
+//     kind of event.
 // Run with HOME holding a .casarc that names casacore's data (see regenerate.sh).
 
 #include <cmath>
@@ -23,11 +24,12 @@
 #include "astrometry/independent_place.h"
 #include "astrometry/time_scales.h"
 #include "jpl_reader.h"
+#include "reference_sky.h"
 
 namespace {
 
-namespace ind = sx::astro::independent;
-using jpl_reader::Vec6;
+using reference_sky::Place;
+using reference_sky::placeOf;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSecond = 1.0 / 86400.0;
@@ -36,38 +38,6 @@ double wrap180(double d) {
     d = std::fmod(d + 180.0, 360.0);
     if (d < 0.0) d += 360.0;
     return d - 180.0;
-}
-
-struct Place {
-    double ra = 0.0, dec = 0.0, lon = 0.0, lat = 0.0;  // degrees, of date
-    double distance = 0.0;                             // AU, at the instant
-};
-
-// The apparent geocentric place of date of a body at a TDT instant.
-Place placeOf(casacore::MeasJPL::Types type, double tdt) {
-    const double tdb = tdt + sx::astro::tdbMinusTdt(tdt).difference / 86400.0;
-    const Vec6 e = jpl_reader::state(casacore::MeasJPL::EARTH, tdb), s = jpl_reader::state(casacore::MeasJPL::SUN, tdb);
-    const ind::EarthVectors earth{tdb, {e[0], e[1], e[2]}, {e[3], e[4], e[5]}, {e[0] - s[0], e[1] - s[1], e[2] - s[2]}};
-    const Vec6 now = jpl_reader::barycentric(type, tdb);
-    double tau = 0.0;
-    Vec6 p{};
-    for (int pass = 0; pass < 20; ++pass) {
-        p = jpl_reader::barycentric(type, tdb - tau);
-        tau = std::sqrt((p[0] - e[0]) * (p[0] - e[0]) + (p[1] - e[1]) * (p[1] - e[1]) + (p[2] - e[2]) * (p[2] - e[2])) /
-              173.1446333;
-    }
-    const sx::astro::RaDec r = ind::independentApparentPlace(earth, {p[0], p[1], p[2]}, type != casacore::MeasJPL::SUN);
-    Place out;
-    out.ra = r.ra * 15.0;
-    out.dec = r.dec;
-    out.distance = std::sqrt((now[0] - e[0]) * (now[0] - e[0]) + (now[1] - e[1]) * (now[1] - e[1]) + (now[2] - e[2]) * (now[2] - e[2]));
-    static const std::vector<ind::Term> series = ind::publishedSeries();
-    const double t = (tdb - 2451545.0) / 36525.0;
-    const double eps = (ind::meanObliquityArcsec(t) + ind::independentNutation(t, series).deps) / 3600.0 * kPi / 180.0;
-    const double a = out.ra * kPi / 180.0, d = out.dec * kPi / 180.0;
-    out.lon = std::atan2(std::sin(a) * std::cos(eps) + std::tan(d) * std::sin(eps), std::cos(a)) * 180.0 / kPi;
-    out.lat = std::asin(std::sin(d) * std::cos(eps) - std::cos(d) * std::sin(eps) * std::sin(a)) * 180.0 / kPi;
-    return out;
 }
 
 casacore::MeasJPL::Types typeOf(const std::string& body) {
@@ -104,6 +74,17 @@ double extremeNear(const std::function<double(double)>& f, double t0, bool angle
     return rootNear(slope, t0, 600.0, 1e-3);
 }
 
+// A TT instant as the CSV writes it, to the millisecond.
+std::string isoOf(double jd) {
+    const sx::astro::CivilDate day = sx::astro::civilDateOfJulian(jd);
+    const double start = sx::astro::julianDateOf(day.year, day.month, day.day);
+    const auto ms = static_cast<long long>(std::llround((jd - start) * 86400000.0));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02lld:%02lld:%02lld.%03lld", static_cast<int>(day.year), static_cast<int>(day.month),
+                  static_cast<int>(day.day), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
 double julianOf(const std::string& iso) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0;
     double s = 0.0;
@@ -122,7 +103,7 @@ int main(int argc, char** argv) {
     std::string line;
     std::getline(std::cin, line);  // the header
     std::map<std::string, std::pair<double, int>> worst;  // by event: largest |difference|, count
-    std::printf("event,body,body2,time_tt,difference_s\n");
+    std::printf("event,body,body2,time_tt,reference_tt,difference_s\n");
     while (std::getline(std::cin, line)) {
         std::vector<std::string> cell;
         std::stringstream in(line);
@@ -130,6 +111,12 @@ int main(int argc, char** argv) {
         if (cell.size() < 5) continue;
         const double t0 = julianOf(cell[0]);
         const std::string& event = cell[2];
+        // Occultations (a star's catalogue place), the solar eclipses' global and local
+        // circumstances (the shadow on the spheroid) and greatest brightness (a magnitude
+        // model) are not places of two bodies: left to the tests.
+        if (event == "occultation" || event.rfind("occultation_", 0) == 0 || event == "solar_eclipse" || event == "eclipse_max" ||
+            event.rfind("eclipse_c", 0) == 0 || event == "greatest_brightness")
+            continue;
         const casacore::MeasJPL::Types a = typeOf(cell[3]);
         const casacore::MeasJPL::Types sun = casacore::MeasJPL::SUN;
         const casacore::MeasJPL::Types b = cell[4].empty() ? sun : typeOf(cell[4]);
@@ -236,7 +223,8 @@ int main(int argc, char** argv) {
             continue;  // greatest brightness: a magnitude model, not a place
         }
         const double difference = (found - t0) * 86400.0;
-        std::printf("%s,%s,%s,%s,%.2f\n", event.c_str(), cell[3].c_str(), cell[4].c_str(), cell[0].c_str(), difference);
+        std::printf("%s,%s,%s,%s,%s,%.3f\n", event.c_str(), cell[3].c_str(), cell[4].c_str(), cell[0].c_str(), isoOf(found).c_str(),
+                    difference);
         auto& w = worst[event];
         w.first = std::max(w.first, std::fabs(difference));
         ++w.second;
