@@ -9,6 +9,9 @@ namespace sx::events {
 
 double rootBetween(const std::function<double(double)>& f, double a, double fa, double b, double fb, double tolerance) {
     int side = 0;
+    // The Illinois steps halve the value kept at one end; the true values of the last
+    // bracket make its final interpolation.
+    double trueA = fa, trueB = fb;
     for (int step = 0; step < kMostRootSteps && b - a > tolerance; ++step) {
         double c = (a * fb - b * fa) / (fb - fa);
         if (!(c > a && c < b)) c = 0.5 * (a + b);
@@ -16,17 +19,22 @@ double rootBetween(const std::function<double(double)>& f, double a, double fa, 
         if (fc == 0.0) return c;
         if ((fc < 0.0) == (fa < 0.0)) {
             a = c;
-            fa = fc;
+            fa = trueA = fc;
             if (side == -1) fb *= 0.5;
             side = -1;
         } else {
             b = c;
-            fb = fc;
+            fb = trueB = fc;
             if (side == 1) fa *= 0.5;
             side = 1;
         }
     }
-    return 0.5 * (a + b);
+    // The root within the last bracket, on the straight line through its true ends: over
+    // a millisecond the quantity is a line to far below a microsecond. The midpoint would
+    // leave the instant anywhere in the bracket, where the search's path happened to put
+    // its ends: then the last bit of the quantity could move a printed digit.
+    const double c = a + (b - a) * (trueA / (trueA - trueB));
+    return c >= a && c <= b ? c : 0.5 * (a + b);
 }
 
 double parabolaVertex(double t0, double v0, double t1, double v1, double t2, double v2) {

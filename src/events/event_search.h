@@ -20,8 +20,9 @@ inline constexpr double kRootTolerance = 0.001 / 86400.0;
 inline constexpr int kMostRootSteps = 60;  // a root is found in about 8
 
 // rootBetween — the root of f between a and b (f(a) and f(b) of opposite signs), by regula
-// falsi with the Illinois modification and a bisection step whenever it stalls; at most
-// kMostRootSteps evaluations.
+// falsi with the Illinois modification and a bisection step whenever it stalls, until the
+// bracket is within the tolerance (at most kMostRootSteps evaluations); then the root on
+// the straight line through the last bracket's ends, to the last bits of the date.
 double rootBetween(const std::function<double(double)>& f, double a, double fa, double b, double fb,
                    double tolerance = kRootTolerance);
 

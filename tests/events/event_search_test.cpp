@@ -92,5 +92,29 @@ TEST(EventSearch, AnInstantThatCannotBeComputedEndsTheSearch) {
     EXPECT_FALSE(scanQuantity(q, s, true, true).ok);
 }
 
+// A root at a Julian Date of this century is found to the last bit or two of the date,
+// whatever the bracket: the instant then cannot depend on where the search's steps fell,
+// and a change in the last bits of the quantity cannot move a printed digit. The cases
+// that were wrong: a last bracket within the tolerance, whose midpoint was up to half a
+// millisecond out, and a root on the bracket's end, which fell back to the midpoint.
+TEST(EventSearch, ARootIsFoundToTheLastBitsOfItsDate) {
+    const double ms = 0.001 * kSecond;
+    const struct {
+        double before, after;  // the bracket's ends from the root, days
+    } brackets[] = {{0.9 * ms, 0.01 * ms}, {0.0, 0.9 * ms}, {0.04, 0.05}, {0.3, 0.05}};
+    for (int k = 0; k < 200; ++k) {
+        const double root = 2461440.5 + 0.0137 * k;
+        const auto f = [root](double t) {
+            const double x = t - root;
+            return x * (1.0 + 2.0 * x);  // curved, as an altitude is: no step lands on it
+        };
+        for (const auto& bracket : brackets) {
+            const double a = root - bracket.before, b = root + bracket.after;
+            const double found = rootBetween(f, a, f(a), b, f(b));
+            EXPECT_LE(std::fabs(found - root), 2.0 * (std::nextafter(root, 3e6) - root)) << k << " " << bracket.before;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sx::events
