@@ -174,6 +174,7 @@ Vector3 nutateVector(double date, const Vector3& vectorIn, AccuracyLevel accurac
         r.zz = cPsi * sm * st + cm * ct;
         cache.date = date;
         cache.trueObliquity = epsTrue;
+        cache.longitude = n.dpsi;
         cache.fullSeries = accuracyLevel != AccuracyLevel::Reduced;
     }
     return cache.matrix.apply(vectorIn);

@@ -20,6 +20,7 @@ struct NutationCache {
     Rotation matrix;
     bool fullSeries = false;  // the matrix was made with the full series
     double trueObliquity = 0.0;  // radians, of the date: the ecliptic of date for the phenomena
+    double longitude = 0.0;      // nutation in longitude, arcseconds: the equation of the equinoxes
 };
 
 // The two matrix caches, which live for the whole run and are shared by every caller.

@@ -49,7 +49,13 @@ SkyTrack::Value SkyTrack::node(long long index) {
         v.dec = p.dec;
         v.hp = object_.isStar() ? 0.0 : p.parallax;
         v.sd = object_.isStar() ? 0.0 : p.semidiameter;
-        v.gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        // The place has just summed the nutation of the instant (at its TDB, 2 ms from
+        // the TDT): the equation of the equinoxes takes it, as the nutation of the
+        // dynamical time it belongs to, instead of a second sum at UT.
+        const astro::NutationCache& n = caches_.rotations.nutation;
+        v.gast = n.fullSeries && std::fabs(n.date - v.tdt) < 1e-6
+                     ? astro::apparentSiderealTimeWith(ut, 0.0, n.longitude, n.trueObliquity)
+                     : astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
         v.ok = true;
     }
     slot = Node{index, true, v};
