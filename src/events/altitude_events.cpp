@@ -31,13 +31,21 @@ double vertex(const AltitudeSample& p, const AltitudeSample& q, const AltitudeSa
 
 }  // namespace
 
-constexpr double kNodeSpacing = 2.0 / 24.0;  // days between the track's nodes
+// Days between the track's nodes: the Sun and the stars move slowly and evenly enough for
+// twelve hours; the Moon and the planets (Mercury and Venus near inferior conjunction turn
+// back by a degree a day) keep two.
+double nodeSpacingFor(const ObjectRef& object) {
+    return object.isStar() || object.isBody(astro::body::kSun) ? 12.0 / 24.0 : 2.0 / 24.0;
+}
+
+SkyTrack::SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages)
+    : object_(object), caches_(caches), messages_(messages), spacing_(nodeSpacingFor(object)) {}
 
 SkyTrack::Value SkyTrack::node(long long index) {
     Node& slot = nodes_[static_cast<std::size_t>(((index % static_cast<long long>(kNodeSlots)) + static_cast<long long>(kNodeSlots)) %
                                                  static_cast<long long>(kNodeSlots))];
     if (slot.filled && slot.index == index) return slot.value;
-    const double ut = static_cast<double>(index) * kNodeSpacing;
+    const double ut = static_cast<double>(index) * spacing_;
     Value v;
     astro::useEditionFor(caches_, ut);
     v.tdt = caches_.edition->tdtOfUt(ut);
@@ -51,11 +59,16 @@ SkyTrack::Value SkyTrack::node(long long index) {
         v.sd = object_.isStar() ? 0.0 : p.semidiameter;
         // The place has just summed the nutation of the instant (at its TDB, 2 ms from
         // the TDT): the equation of the equinoxes takes it, as the nutation of the
-        // dynamical time it belongs to, instead of a second sum at UT.
+        // dynamical time it belongs to, instead of a second sum at UT. The node keeps the
+        // equation alone (apparent less mean sidereal time): it is smooth and small, and
+        // the mean sidereal time of any instant is a polynomial of its own.
         const astro::NutationCache& n = caches_.rotations.nutation;
-        v.gast = n.fullSeries && std::fabs(n.date - v.tdt) < 1e-6
-                     ? astro::apparentSiderealTimeWith(ut, 0.0, n.longitude, n.trueObliquity)
-                     : astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        const double gast = n.fullSeries && std::fabs(n.date - v.tdt) < 1e-6
+                                ? astro::apparentSiderealTimeWith(ut, 0.0, n.longitude, n.trueObliquity)
+                                : astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        v.gast = astro::wrap180((gast - astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Mean, astro::AccuracyLevel::Full)) *
+                                15.0) /
+                 15.0;
         v.ok = true;
     }
     slot = Node{index, true, v};
@@ -63,7 +76,7 @@ SkyTrack::Value SkyTrack::node(long long index) {
 }
 
 SkyTrack::Value SkyTrack::at(double ut) {
-    const double x = ut / kNodeSpacing;
+    const double x = ut / spacing_;
     const auto n = static_cast<long long>(std::floor(x));
     const double f = x - static_cast<double>(n);
     if (!haveSegment_ || segment_ != n) {
@@ -72,12 +85,10 @@ SkyTrack::Value SkyTrack::at(double ut) {
             q[k] = node(n - 1 + k);
             if (!q[k].ok) return Value{};
         }
-        // Right ascension and sidereal time unwrapped against the node before the instant.
+        // Right ascension unwrapped against the node before the instant.
         for (int k = 0; k < 4; ++k) {
             while (q[k].ra - q[1].ra > 180.0) q[k].ra -= 360.0;
             while (q[k].ra - q[1].ra < -180.0) q[k].ra += 360.0;
-            while (q[k].gast - q[1].gast > 12.0) q[k].gast -= 24.0;
-            while (q[k].gast - q[1].gast < -12.0) q[k].gast += 24.0;
         }
         segmentNodes_ = q;
         segment_ = n;
@@ -97,8 +108,8 @@ SkyTrack::Value SkyTrack::at(double ut) {
     v.dec = mix(&Value::dec);
     v.hp = mix(&Value::hp);
     v.sd = mix(&Value::sd);
-    v.gast = mix(&Value::gast);
-    v.tdt = ut + (q[1].tdt - static_cast<double>(n) * kNodeSpacing);  // the node's delta T
+    v.gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Mean, astro::AccuracyLevel::Full) + mix(&Value::gast);
+    v.tdt = ut + (q[1].tdt - static_cast<double>(n) * spacing_);  // the node's delta T
     v.ok = true;
     return v;
 }

@@ -25,20 +25,20 @@ struct AltitudeSample {
 };
 
 // An object's apparent place and the apparent sidereal time along time: computed with
-// the whole place pipeline (full accuracy) at nodes every two hours of UT, and between
-// them by four-point Lagrange interpolation. The places of the Sun, the Moon and the
-// stars are smooth on that scale: the interpolation's error is of the order of
-// microarcseconds, far below a millisecond of any event; and one track serves the
-// observers of every latitude at once.
+// the whole place pipeline (full accuracy) at nodes every twelve hours of UT for the Sun
+// and the stars, every two for the Moon and the planets, and between them by four-point
+// Lagrange interpolation; the mean sidereal time is computed at each instant, and only
+// the equation of the equinoxes is interpolated. The places are smooth on those scales:
+// the interpolation's error is of the order of microarcseconds, far below a millisecond
+// of any event; and one track serves the observers of every latitude at once.
 class SkyTrack {
 public:
-    SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages)
-        : object_(object), caches_(caches), messages_(messages) {}
+    SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages);
 
     struct Value {
         double ra = 0.0, dec = 0.0;  // degrees (ra not reduced between nodes)
         double hp = 0.0, sd = 0.0;   // arcseconds (0 for a star)
-        double gast = 0.0;           // hours
+        double gast = 0.0;           // hours (at a node: the equation of the equinoxes)
         double tdt = 0.0;
         bool ok = false;
     };
@@ -62,6 +62,7 @@ private:
     };
     std::vector<Node> nodes_ = std::vector<Node>(kNodeSlots);
     int computed_ = 0;
+    double spacing_;  // days between nodes
     // The four nodes of the last interval interpolated, unwrapped: a root is refined with
     // many instants of one interval, and every latitude of a page asks for the same ones.
     long long segment_ = 0;
