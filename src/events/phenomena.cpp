@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "astrometry/calendar.h"
 #include "events/search_context.h"
 #include "events/shadow_search.h"
 #include "shell/iso_date.h"
@@ -378,7 +379,36 @@ private:
 
 PhenomenaResult findPhenomena(const PhenomenaRequest& request, astro::AstrometryCaches& caches,
                               astro::RecordedMessages& messages) {
-    return Finder(request, caches, messages).run(request.groups);
+    // A long interval is searched a calendar year (UT) at a time, each year with a search
+    // and a memo of places of its own: the places a year's scans share stay near one
+    // another in time, and the memory of a run does not grow with its length. Every scan
+    // samples on whole multiples of its step from a step before its interval to a step
+    // after, so that a year finds exactly what one search of the whole interval finds in
+    // that year.
+    const int firstYear = astro::calendarYearOf(request.startUt), lastYear = astro::calendarYearOf(request.endUt);
+    if (lastYear - firstYear < 2) return Finder(request, caches, messages).run(request.groups);
+    PhenomenaResult all;
+    for (int year = firstYear; year <= lastYear; ++year) {
+        PhenomenaRequest part = request;
+        part.startUt = std::max(request.startUt, astro::julianDateOf(year, 1, 1));
+        part.endUt = std::min(request.endUt, astro::julianDateOf(year + 1, 1, 1));
+        if (!(part.endUt > part.startUt)) break;
+        PhenomenaResult found = Finder(part, caches, messages).run(request.groups);
+        if (!found.refusal.empty()) {
+            if (year == firstYear) return found;
+            break;
+        }
+        all.ok = all.ok && found.ok;
+        all.list.insert(all.list.end(), found.list.begin(), found.list.end());
+        all.paths.insert(all.paths.end(), found.paths.begin(), found.paths.end());
+        if (!found.cut.empty()) {
+            all.cut = found.cut;
+            all.cutAtUt = found.cutAtUt;
+            break;
+        }
+        if (!found.ok) break;
+    }
+    return all;
 }
 
 }  // namespace sx
