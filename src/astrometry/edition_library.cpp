@@ -20,4 +20,13 @@ const Edition* EditionLibrary::edition(int year) {
     return edition;
 }
 
+void EditionLibrary::releaseOutside(int first, int last, const Edition* inUse) {
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        if ((it->first < first || it->first > last) && it->second.get() != inUse)
+            it = loaded_.erase(it);
+        else
+            ++it;
+    }
+}
+
 }  // namespace sx::astro

@@ -29,6 +29,10 @@ public:
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
     int loadedCount() const { return static_cast<int>(loaded_.size()); }
+    // releaseOutside — lets go of the editions of the years outside [first, last], except
+    // `inUse` (the one a run's caches hold): a run that moves through the years holds a
+    // few at a time. An edition let go is read again if a date asks for it.
+    void releaseOutside(int first, int last, const Edition* inUse);
 
 private:
     std::string path_;

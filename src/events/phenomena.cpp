@@ -393,6 +393,8 @@ PhenomenaResult findPhenomena(const PhenomenaRequest& request, astro::Astrometry
         part.startUt = std::max(request.startUt, astro::julianDateOf(year, 1, 1));
         part.endUt = std::min(request.endUt, astro::julianDateOf(year + 1, 1, 1));
         if (!(part.endUt > part.startUt)) break;
+        // The year's samples reach into the years either side of it, no further.
+        if (caches.library != nullptr) caches.library->releaseOutside(year - 1, year + 1, caches.edition);
         PhenomenaResult found = Finder(part, caches, messages).run(request.groups);
         if (!found.refusal.empty()) {
             if (year == firstYear) return found;

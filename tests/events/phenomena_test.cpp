@@ -134,6 +134,26 @@ TEST_F(Phenomena, NothingMissedOrDoubledFrom1961To2058) {
     }
 }
 
+// A long interval is searched a calendar year at a time, holding a few editions at once:
+// the phenomena either side of a new year are those of one search across it, to the
+// bit, and the editions it passed are let go (read again if asked for).
+TEST_F(Phenomena, ALongIntervalIsSearchedAYearAtATime) {
+    const unsigned groups = kPhases | kSeasons | kMoon | kEclipses;
+    const PhenomenaResult years = search(2010, 1, 1, astro::julianDateOf(2020, 1, 1) - astro::julianDateOf(2010, 1, 1), groups);
+    EXPECT_LE(library_.loadedCount(), 5);  // of the ten years and those beside them, the last few
+    const PhenomenaResult across = search(2014, 9, 1, 240, groups);  // one search, 2014-09-01 to 2015-04-29
+    std::vector<Phenomenon> same;
+    for (const Phenomenon& p : years.list)
+        if (p.ut >= across.list.front().ut && p.ut <= across.list.back().ut) same.push_back(p);
+    ASSERT_EQ(same.size(), across.list.size());
+    ASSERT_GT(same.size(), 40u);
+    for (std::size_t k = 0; k < same.size(); ++k) {
+        EXPECT_EQ(same[k].tt, across.list[k].tt) << k;
+        EXPECT_EQ(same[k].kind, across.list[k].kind) << k;
+    }
+    EXPECT_NE(library_.edition(2011), nullptr);  // let go, and read again
+}
+
 // The lunar eclipses of 1961-2058: the Five Millennium Canon (Espenak and Meeus, 2009)
 // counts 225 with Chauvenet's enlargement of the shadows, the faintest penumbral ones
 // included (2016 August 18 and 2042 October 28 graze the penumbra by under 0.02 of the
