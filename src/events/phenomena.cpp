@@ -96,11 +96,10 @@ private:
         // which puts small monthly waves on the distance: near an apsis, where the annual
         // change is slow, they make local extremes a day or so apart. The apsis is the
         // least (or greatest) of the extremes within two months.
-        const events::ScanResult r =
-            scan(of(Body::Sun, [](const SkyPlace& s) { return s.distance; }), 0.25, false, false, true);
-        for (const events::Extreme& e : r.extremes) {
+        const std::vector<events::Extreme> extremes = apsisExtremes();
+        for (const events::Extreme& e : extremes) {
             bool best = true;
-            for (const events::Extreme& other : r.extremes)
+            for (const events::Extreme& other : extremes)
                 if (other.maximum == e.maximum && std::fabs(other.t - e.t) < 60.0 &&
                     (e.maximum ? other.value > e.value : other.value < e.value))
                     best = false;
@@ -108,6 +107,31 @@ private:
             add(e.t, e.maximum ? PhenomenonKind::Aphelion : PhenomenonKind::Perihelion, Body::Earth, static_cast<int>(Body::Sun))
                 .distanceKm = e.value * kKmPerAu;
         }
+    }
+
+    // The extremes of the Earth's distance from the Sun, sought only within 25 days of the
+    // mean perihelion (January 3) and aphelion (July 4) of each year: elsewhere the annual
+    // change (up to 43,000 km a day) swamps the monthly waves (1,000 km a day), and the
+    // distance has no extreme. The 98 years' apsides fall between January 1 and 5 and
+    // July 2 and 7. The samples stand on the same whole multiples of the step as a scan of
+    // the whole interval's, so that each extreme is the same to the bit.
+    std::vector<events::Extreme> apsisExtremes() {
+        std::vector<events::Extreme> out;
+        const events::Quantity distance = of(Body::Sun, [](const SkyPlace& s) { return s.distance; });
+        const int first = astro::calendarYearOf(scan_.start), last = astro::calendarYearOf(scan_.end);
+        for (int year = first; year <= last && ok_; ++year) {
+            for (const double middle : {astro::julianDateOf(year, 1, 3), astro::julianDateOf(year, 7, 4)}) {
+                events::Scan window = scan_;
+                window.start = std::max(scan_.start, middle - 25.0);
+                window.end = std::min(scan_.end, middle + 25.0);
+                if (!(window.end > window.start)) continue;
+                window.step = 0.25;
+                const events::ScanResult r = events::scanQuantity(distance, window, false, true);
+                if (!r.ok) ok_ = false;
+                out.insert(out.end(), r.extremes.begin(), r.extremes.end());
+            }
+        }
+        return out;
     }
 
     // The Moon: perigee and apogee, its greatest declinations north and south, its
