@@ -92,6 +92,7 @@ public:
                 const double va = all[k].value, vb = all[k + 1].value;
                 if ((va < 0.0) == (vb < 0.0) || va == vb) continue;
                 if (scan_.angle && std::fabs(vb - va) > 180.0) continue;  // the wrap, not a root
+                if (scan_.keepBracket && !scan_.keepBracket(all[k].t, all[k + 1].t)) continue;
                 const double t = rootBetween([&](double u) { return value(u); }, all[k].t, va, all[k + 1].t, vb);
                 if (!ok_) break;
                 if (t >= scan_.start && t < scan_.end) out.roots.push_back(Root{t, va < 0.0});

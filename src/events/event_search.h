@@ -54,6 +54,10 @@ struct Scan {
     // An angle wrapped to -180..180: a change of sign across the wrap (a jump of more than
     // 180) is no root, and extremes are sought in the unwrapped values.
     bool angle = false;
+    // Roots are refined only between two samples (instants ta < tb) that this accepts;
+    // all when it is empty. A cheap test of the samples that rejects what the caller would
+    // reject at the root, before the root's refinement is paid for.
+    std::function<bool(double ta, double tb)> keepBracket;
 };
 
 struct ScanResult {

@@ -195,11 +195,15 @@ public:
         return s;
     }
 
-    events::ScanResult scan(const events::Quantity& q, double step, bool angle, bool roots, bool extremes) {
+    // The interval's scan on a step.
+    events::Scan scanOf(double step, bool angle) const {
         events::Scan s = scan_;
         s.step = step;
         s.angle = angle;
-        events::ScanResult r = events::scanQuantity(q, s, roots, extremes);
+        return s;
+    }
+    events::ScanResult scan(const events::Quantity& q, double step, bool angle, bool roots, bool extremes) {
+        events::ScanResult r = events::scanQuantity(q, scanOf(step, angle), roots, extremes);
         if (!r.ok) ok_ = false;
         return r;
     }

@@ -443,8 +443,27 @@ public:
             return true;
         };
         // The Moon gains at least 10 degrees a day on any of them: two days between
-        // samples keep one conjunction between two.
-        for (const events::Root& c : scan(conjunction, 2.0, true, true, false).roots) {
+        // samples keep one conjunction between two. A conjunction is refined only when
+        // the difference in latitude, taken on the line between the two samples at the
+        // point where the difference in longitude is 0, is within a degree of what the
+        // test below accepts: on two days the Moon's latitude leaves its chord by under
+        // 0.15 degrees, and the point moves it by under 0.1. The others, most of them,
+        // pass far north or south.
+        events::Scan conjunctions = context_.scanOf(2.0, true);
+        conjunctions.keepBracket = [this, place](double ta, double tb) {
+            SkyPlace ma, pa, mb, pb;
+            if (!sky_.place(Body::Moon, ta, ma) || !place(ta, pa) || !sky_.place(Body::Moon, tb, mb) || !place(tb, pb)) return true;
+            const double la = astro::wrap180(ma.lon - pa.lon), lb = astro::wrap180(mb.lon - pb.lon);
+            const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
+            const double latitude = (ma.lat - pa.lat) + f * ((mb.lat - pb.lat) - (ma.lat - pa.lat));
+            const double reach = std::asin((1.0 + astro::shadow::kMoonMeanK) * astro::shadow::kEarthRadiusKm /
+                                           (std::min(ma.distance, mb.distance) * kKmPerAu)) /
+                                 kRadiansPerDegree;
+            return 0.996 * std::fabs(latitude) <= reach + 0.05 + 1.0;
+        };
+        const events::ScanResult found = events::scanQuantity(conjunction, conjunctions, true, false);
+        if (!found.ok) ok_ = false;
+        for (const events::Root& c : found.roots) {
             if (!ok_) return;
             SkyPlace m, p;
             if (!sky_.place(Body::Moon, c.t, m) || !place(c.t, p)) {
