@@ -64,7 +64,10 @@ EphemerisResult bodyEphemeris(const Edition& edition, double jd, Body body, Orig
     }
 
     const data::BodySeries& earth = edition.bodies[indexOf(Body::Earth)];
-    const bool earthCached = std::fabs(jd - earthCache.date) < 1e-8 && static_cast<std::int16_t>(accuracyLevel) >= earthCache.level;
+    // The Earth of the same instant only: a position of 0.9 ms before, which a tolerance
+    // once took, moves a planet's place by 3e-10 degrees, enough to move the flat extreme
+    // of a station by minutes with the order in which the instants were asked for.
+    const bool earthCached = jd == earthCache.date && static_cast<std::int16_t>(accuracyLevel) >= earthCache.level;
     auto earthAt = [&](const SubInterval& s) {
         return evaluate(earth, s.index * static_cast<std::size_t>(earth.fullTerms), termCount(earth, accuracyLevel), s.t);
     };

@@ -116,9 +116,14 @@ Nutation nutationComponents(double t, AccuracyLevel accuracyLevel) {
 
 Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, AccuracyLevel accuracyLevel,
                       PrecessionCache& cache) {
+    // A full-accuracy request takes the matrix of its own dates only: a place is then the
+    // same whatever place was made before it, and the searches, which refine an instant
+    // to a millisecond, see a quantity of time alone. A reduced one takes a matrix up to
+    // a day old.
     const double dFrom = std::fabs(fromDate - cache.fromDate);
     const double dTo = std::fabs(toDate - cache.toDate);
-    const bool reuse = (dFrom < 1e-6 && dTo < 1e-6) || (accuracyLevel == AccuracyLevel::Reduced && dFrom < 1.0 && dTo < 1.0);
+    const bool reuse = (fromDate == cache.fromDate && toDate == cache.toDate) ||
+                       (accuracyLevel == AccuracyLevel::Reduced && dFrom < 1.0 && dTo < 1.0);
     if (!reuse) {
         const double t0 = (fromDate - kJ2000) / kDaysPerCentury;
         const double t = (toDate - fromDate) / kDaysPerCentury;

@@ -54,7 +54,7 @@ Nutation nutationComponents(double t, AccuracyLevel accuracyLevel);
 // of toDate (IAU 1976 precession: Lieske et al. 1977).
 //   given:    fromDate, toDate  Julian Dates; vectorIn
 //             accuracyLevel     Reduced: a matrix whose dates are within a day is reused
-//             cache             the last matrix, reused when both dates are within 1e-6 day
+//             cache             the last matrix, reused for the same two dates
 //   returned: the rotated vector
 Vector3 precessVector(double fromDate, const Vector3& vectorIn, double toDate, AccuracyLevel accuracyLevel,
                       PrecessionCache& cache);

@@ -65,6 +65,24 @@ TEST(PlaceOfObject, ApparentPlacesAgreeWithTheJplEphemerisFarBelowThePrintedDigi
     }
 }
 
+// A full-accuracy place is the same to the bit whatever place was made just before it:
+// the searches refine an instant to a millisecond and must see a quantity of time alone.
+// (The Earth's position of half a millisecond before moved the Moon by 0.01".)
+TEST(PlaceOfObject, AFullAccuracyPlaceIsTheSameWhateverCameBefore) {
+    const double t = 2449400.5 + 0.123456789;
+    const auto code = [](Body b) { return static_cast<std::int16_t>(b); };
+    for (const std::int16_t body : {code(body::kMoon), code(body::kSun), code(body::kMars)}) {
+        Pipeline fresh, after;
+        const Place alone = fresh.at(t, body);
+        after.at(t - 0.0005 / 86400.0, code(body::kMoon));
+        after.at(t + 0.0004 / 86400.0, body);
+        const Place second = after.at(t, body);
+        EXPECT_EQ(alone.ra, second.ra) << body;
+        EXPECT_EQ(alone.dec, second.dec) << body;
+        EXPECT_EQ(alone.distance, second.distance) << body;
+    }
+}
+
 TEST(PlaceOfObject, CodesAboveTenGiveNothing) {
     Pipeline p;
     for (const std::int16_t code : {11, 99}) {
