@@ -116,13 +116,14 @@ TEST(Precession, MatrixReuseFollowsTheDatesAndTheAccuracy) {
     EXPECT_NE(recomputed.y, first.y);
     EXPECT_EQ(full.toDate, date + 0.5);
 
+    // At full accuracy only the same dates reuse the matrix: a place is then the same
+    // whatever place came before it.
     PrecessionCache nearly;
-    const Vector3 a = precessVector(kJ2000, v, date, AccuracyLevel::Full, nearly);
-    const Vector3 b = precessVector(kJ2000, v, date + 0.9e-6, AccuracyLevel::Full, nearly);
-    EXPECT_EQ(a.y, b.y);
+    precessVector(kJ2000, v, date, AccuracyLevel::Full, nearly);
+    precessVector(kJ2000, v, date, AccuracyLevel::Full, nearly);
     EXPECT_EQ(nearly.toDate, date);
-    precessVector(kJ2000, v, date + 1.1e-6, AccuracyLevel::Full, nearly);
-    EXPECT_EQ(nearly.toDate, date + 1.1e-6);
+    precessVector(kJ2000, v, date + 0.9e-6, AccuracyLevel::Full, nearly);
+    EXPECT_EQ(nearly.toDate, date + 0.9e-6);
 
     // A matrix more than a day away is recomputed even at reduced accuracy.
     precessVector(kJ2000, v, date + 1.5, AccuracyLevel::Reduced, reduced);
