@@ -31,6 +31,9 @@ double vertex(const AltitudeSample& p, const AltitudeSample& q, const AltitudeSa
 
 }  // namespace
 
+// Turns of the sky (mean sidereal days) in a day of UT1 (Aoki et al. 1982).
+constexpr double kSiderealRate = 1.002737909350795;
+
 // Days between the track's nodes: the Sun and the stars move slowly and evenly enough for
 // twelve hours; the Moon and the planets (Mercury and Venus near inferior conjunction turn
 // back by a degree a day) keep two.
@@ -93,6 +96,8 @@ SkyTrack::Value SkyTrack::at(double ut) {
         segmentNodes_ = q;
         segment_ = n;
         haveSegment_ = true;
+        segmentStart_ = static_cast<double>(n) * spacing_;
+        segmentMeanTime_ = astro::greenwichSiderealTime(segmentStart_, 0.0, astro::SiderealKind::Mean, astro::AccuracyLevel::Full);
     }
     const std::array<Value, 4>& q = segmentNodes_;
     // Lagrange weights for the nodes at -1, 0, 1, 2 (in spacings from node n).
@@ -108,7 +113,9 @@ SkyTrack::Value SkyTrack::at(double ut) {
     v.dec = mix(&Value::dec);
     v.hp = mix(&Value::hp);
     v.sd = mix(&Value::sd);
-    v.gast = astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Mean, astro::AccuracyLevel::Full) + mix(&Value::gast);
+    // The mean sidereal time from the segment's start at the sky's rate (the rate's change
+    // in twelve hours is 1e-15 of it).
+    v.gast = segmentMeanTime_ + (ut - segmentStart_) * (24.0 * kSiderealRate) + mix(&Value::gast);
     v.tdt = ut + (q[1].tdt - static_cast<double>(n) * spacing_);  // the node's delta T
     v.ok = true;
     return v;

@@ -68,6 +68,7 @@ private:
     long long segment_ = 0;
     std::array<Value, 4> segmentNodes_{};
     bool haveSegment_ = false;
+    double segmentStart_ = 0.0, segmentMeanTime_ = 0.0;  // UT of node n, and its mean sidereal time (hours)
 };
 
 class AltitudeCurve {
