@@ -343,7 +343,23 @@ private:
             return true;
         };
         const auto conjunction = of(b, Body::Sun, [](const SkyPlace& p, const SkyPlace& s) { return astro::wrap180(p.lon - s.lon); });
-        for (const events::Root& c : scan(conjunction, 1.0, true, true, false).roots) {
+        // A conjunction is refined only when one of its two samples has the planet nearer
+        // than the Sun and its latitude, on the chord between the samples where the
+        // difference in longitude is 0, is within a degree of the test below: in a day the
+        // latitude leaves its chord by under 0.05 degrees.
+        events::Scan conjunctions = scanOf(1.0, true);
+        conjunctions.keepBracket = [this, b](double ta, double tb) {
+            SkyPlace pa, sa, pb, sb;
+            if (!sky_.place(b, ta, pa) || !sky_.place(Body::Sun, ta, sa) || !sky_.place(b, tb, pb) || !sky_.place(Body::Sun, tb, sb))
+                return true;
+            if (pa.distance > sa.distance && pb.distance > sb.distance) return false;
+            const double la = astro::wrap180(pa.lon - sa.lon), lb = astro::wrap180(pb.lon - sb.lon);
+            const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
+            return std::fabs(pa.lat + f * (pb.lat - pa.lat)) <= 0.5 + 1.0;
+        };
+        const events::ScanResult found = events::scanQuantity(conjunction, conjunctions, true, false);
+        if (!found.ok) ok_ = false;
+        for (const events::Root& c : found.roots) {
             if (!ok_) return;
             const SkyPlace p = at(b, c.t), s = at(Body::Sun, c.t);
             // Only at inferior conjunction, and only near a node: the planet's latitude
