@@ -252,13 +252,18 @@ private:
         const auto full = of(Body::Moon, Body::Sun, [](const SkyPlace& m, const SkyPlace& s) {
             return astro::wrap180(m.lon - s.lon - 180.0);
         });
-        for (const events::Root& f : scan(full, 1.0, true, true, false).roots) {
+        // The Moon's least distance from the shadow's axis is its ecliptic latitude at
+        // opposition times the cosine of its orbit's inclination (5.1 degrees); the
+        // penumbra and the Moon's semidiameter together never reach 1.7 degrees. A full
+        // Moon farther than 2 degrees from the ecliptic has no eclipse.
+        constexpr double kLimit = 2.0;
+        events::Scan fullMoons = scanOf(1.0, true);
+        fullMoons.keepBracket = moonWithin(180.0, kLimit + 1.0);
+        const events::ScanResult found = events::scanQuantity(full, fullMoons, true, false);
+        if (!found.ok) ok_ = false;
+        for (const events::Root& f : found.roots) {
             if (!ok_) return;
-            // The Moon's least distance from the shadow's axis is its ecliptic latitude at
-            // opposition times the cosine of its orbit's inclination (5.1 degrees); the
-            // penumbra and the Moon's semidiameter together never reach 1.7 degrees. A full
-            // Moon farther than 2 degrees from the ecliptic has no eclipse.
-            if (f.rising && std::fabs(at(Body::Moon, f.t).lat) < 2.0) lunarEclipseNear(f.t);
+            if (f.rising && std::fabs(at(Body::Moon, f.t).lat) < kLimit) lunarEclipseNear(f.t);
         }
     }
 

@@ -195,6 +195,23 @@ public:
         return s;
     }
 
+    // A test of the brackets of a scan of the syzygies (the Moon's longitude less the
+    // Sun's, less `offset`): the Moon's latitude on the chord between the two samples,
+    // where the quantity is 0, within `limit` degrees. In a day the latitude leaves its
+    // chord by under 0.04 degrees: a limit a degree above the search's own rejects no
+    // syzygy that could hold an eclipse, and the root of every other is never paid for.
+    std::function<bool(double, double)> moonWithin(double offset, double limit) {
+        return [this, offset, limit](double ta, double tb) {
+            SkyPlace ma, sa, mb, sb;
+            if (!sky_.place(Body::Moon, ta, ma) || !sky_.place(Body::Sun, ta, sa) || !sky_.place(Body::Moon, tb, mb) ||
+                !sky_.place(Body::Sun, tb, sb))
+                return true;
+            const double la = astro::wrap180(ma.lon - sa.lon - offset), lb = astro::wrap180(mb.lon - sb.lon - offset);
+            const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
+            return std::fabs(ma.lat + f * (mb.lat - ma.lat)) <= limit;
+        };
+    }
+
     // The interval's scan on a step.
     events::Scan scanOf(double step, bool angle) const {
         events::Scan s = scan_;

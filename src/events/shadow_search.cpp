@@ -173,11 +173,16 @@ public:
         const auto conjunction = of(Body::Moon, Body::Sun, [](const SkyPlace& m, const SkyPlace& s) {
             return astro::wrap180(m.lon - s.lon);
         });
-        for (const events::Root& n : scan(conjunction, 1.0, true, true, false).roots) {
+        // The ecliptic limit: at a new Moon more than 1.6 degrees from the ecliptic the
+        // penumbra misses the Earth.
+        constexpr double kLimit = 1.7;
+        events::Scan newMoons = context_.scanOf(1.0, true);
+        newMoons.keepBracket = context_.moonWithin(0.0, kLimit + 1.0);
+        const events::ScanResult found = events::scanQuantity(conjunction, newMoons, true, false);
+        if (!found.ok) ok_ = false;
+        for (const events::Root& n : found.roots) {
             if (!ok_) return;
-            // The ecliptic limit: at a new Moon more than 1.6 degrees from the ecliptic the
-            // penumbra misses the Earth.
-            if (n.rising && std::fabs(at(Body::Moon, n.t).lat) < 1.7) solarEclipseNear(n.t);
+            if (n.rising && std::fabs(at(Body::Moon, n.t).lat) < kLimit) solarEclipseNear(n.t);
         }
     }
 
