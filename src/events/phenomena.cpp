@@ -257,10 +257,7 @@ private:
         // penumbra and the Moon's semidiameter together never reach 1.7 degrees. A full
         // Moon farther than 2 degrees from the ecliptic has no eclipse.
         constexpr double kLimit = 2.0;
-        events::Scan fullMoons = scanOf(1.0, true);
-        fullMoons.keepBracket = moonWithin(180.0, kLimit + 1.0);
-        const events::ScanResult found = events::scanQuantity(full, fullMoons, true, false);
-        if (!found.ok) ok_ = false;
+        const events::ScanResult found = syzygies(full, 180.0, moonWithin(180.0, kLimit + 1.0));
         for (const events::Root& f : found.roots) {
             if (!ok_) return;
             if (f.rising && std::fabs(at(Body::Moon, f.t).lat) < kLimit) lunarEclipseNear(f.t);
@@ -352,8 +349,7 @@ private:
         // than the Sun and its latitude, on the chord between the samples where the
         // difference in longitude is 0, is within a degree of the test below: in a day the
         // latitude leaves its chord by under 0.05 degrees.
-        events::Scan conjunctions = scanOf(1.0, true);
-        conjunctions.keepBracket = [this, b](double ta, double tb) {
+        const auto keep = [this, b](double ta, double tb) {
             SkyPlace pa, sa, pb, sb;
             if (!sky_.place(b, ta, pa) || !sky_.place(Body::Sun, ta, sa) || !sky_.place(b, tb, pb) || !sky_.place(Body::Sun, tb, sb))
                 return true;
@@ -362,8 +358,12 @@ private:
             const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
             return std::fabs(pa.lat + f * (pb.lat - pa.lat)) <= 0.5 + 1.0;
         };
-        const events::ScanResult found = events::scanQuantity(conjunction, conjunctions, true, false);
-        if (!found.ok) ok_ = false;
+        // Only the inferior conjunctions are sought, within 20 days (Mercury) or 10 (Venus)
+        // of the mean ones (Meeus, Astronomical Algorithms, ch. 36: JDE 2451612.023 +
+        // 115.8774771 k and 2451996.706 + 583.921361 k); from 1961 to 2058 they fall
+        // within 7.1 and 2.1 days of them.
+        const events::ScanResult found = b == Body::Mercury ? rootsNear(conjunction, 2451612.023, 115.8774771, 20.0, keep)
+                                                            : rootsNear(conjunction, 2451996.706, 583.921361, 10.0, keep);
         for (const events::Root& c : found.roots) {
             if (!ok_) return;
             const SkyPlace p = at(b, c.t), s = at(Body::Sun, c.t);

@@ -176,10 +176,7 @@ public:
         // The ecliptic limit: at a new Moon more than 1.6 degrees from the ecliptic the
         // penumbra misses the Earth.
         constexpr double kLimit = 1.7;
-        events::Scan newMoons = context_.scanOf(1.0, true);
-        newMoons.keepBracket = context_.moonWithin(0.0, kLimit + 1.0);
-        const events::ScanResult found = events::scanQuantity(conjunction, newMoons, true, false);
-        if (!found.ok) ok_ = false;
+        const events::ScanResult found = context_.syzygies(conjunction, 0.0, context_.moonWithin(0.0, kLimit + 1.0));
         for (const events::Root& n : found.roots) {
             if (!ok_) return;
             if (n.rising && std::fabs(at(Body::Moon, n.t).lat) < kLimit) solarEclipseNear(n.t);
