@@ -27,46 +27,14 @@
 
 namespace {
 
+using reference_sky::isoOf;
+using reference_sky::julianOf;
+using reference_sky::kSecond;
+using reference_sky::rootNear;
+using reference_sky::wrap180;
+
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kArcsecPerRadian = 180.0 * 3600.0 / kPi;
-
-double wrap180(double d) {
-    d = std::fmod(d + 180.0, 360.0);
-    if (d < 0.0) d += 360.0;
-    return d - 180.0;
-}
-
-double julianOf(const std::string& iso) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    double s = 0.0;
-    std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
-    return sx::astro::julianDateOf(y, mo, d) + (h + mi / 60.0 + s / 3600.0) / 24.0;
-}
-
-std::string isoOf(double jd) {
-    const sx::astro::CivilDate day = sx::astro::civilDateOfJulian(jd);
-    const double start = sx::astro::julianDateOf(day.year, day.month, day.day);
-    const auto ms = static_cast<long long>(std::llround((jd - start) * 86400000.0));
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02lld:%02lld:%02lld.%03lld", static_cast<int>(day.year), static_cast<int>(day.month),
-                  static_cast<int>(day.day), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-    return text;
-}
-
-// The root of f near t0 by the secant method from a minute either side, to 0.1 ms.
-double rootNear(const std::function<double(double)>& f, double t0) {
-    double a = t0 - 60.0 * kSecond, b = t0 + 60.0 * kSecond;
-    double fa = f(a), fb = f(b);
-    for (int k = 0; k < 40 && std::fabs(b - a) > 1e-4 * kSecond && fb != fa; ++k) {
-        const double c = b - fb * (b - a) / (fb - fa);
-        a = b;
-        fa = fb;
-        b = c;
-        fb = f(b);
-    }
-    return b;
-}
 
 struct Sky {
     double altitude = 0.0, hourAngle = 0.0, horizon = 0.0;  // degrees

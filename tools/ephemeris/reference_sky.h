@@ -6,7 +6,12 @@
 // the IAU 1982 expression of mean sidereal time and the equation of the equinoxes.
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "astrometry/calendar.h"
 
 #include "astrometry/independent_place.h"
 #include "astrometry/time_scales.h"
@@ -16,6 +21,48 @@ namespace reference_sky {
 
 namespace ind = sx::astro::independent;
 using jpl_reader::Vec6;
+
+inline constexpr double kSecond = 1.0 / 86400.0;
+
+inline double wrap180(double d) {
+    d = std::fmod(d + 180.0, 360.0);
+    if (d < 0.0) d += 360.0;
+    return d - 180.0;
+}
+
+// An instant of an ISO 8601 date and time (no zone), as a Julian Date.
+inline double julianOf(const std::string& iso) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double s = 0.0;
+    std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
+    return sx::astro::julianDateOf(y, mo, d) + (h + mi / 60.0 + s / 3600.0) / 24.0;
+}
+
+// A Julian Date as ISO 8601, to the millisecond.
+inline std::string isoOf(double jd) {
+    const sx::astro::CivilDate day = sx::astro::civilDateOfJulian(jd);
+    const double start = sx::astro::julianDateOf(day.year, day.month, day.day);
+    const auto ms = static_cast<long long>(std::llround((jd - start) * 86400000.0));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02lld:%02lld:%02lld.%03lld", static_cast<int>(day.year), static_cast<int>(day.month),
+                  static_cast<int>(day.day), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
+// The root of f near t0 by the secant method from `reach` seconds either side, to
+// `tolerance` seconds.
+inline double rootNear(const std::function<double(double)>& f, double t0, double reach = 60.0, double tolerance = 1e-4) {
+    double a = t0 - reach * kSecond, b = t0 + reach * kSecond;
+    double fa = f(a), fb = f(b);
+    for (int k = 0; k < 40 && std::fabs(b - a) > tolerance * kSecond && fb != fa; ++k) {
+        const double c = b - fb * (b - a) / (fb - fa);
+        a = b;
+        fa = fb;
+        b = c;
+        fb = f(b);
+    }
+    return b;
+}
 
 struct Place {
     double ra = 0.0, dec = 0.0, lon = 0.0, lat = 0.0;  // degrees, of date
