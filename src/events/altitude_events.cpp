@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "astrometry/angles.h"
@@ -79,6 +81,18 @@ SkyTrack::Value SkyTrack::node(long long index) {
 }
 
 SkyTrack::Value SkyTrack::at(double ut) {
+    // The observers of every latitude sample the same instants of a day: each instant's
+    // interpolation is kept in the slot its bits hash to, and made once for all of them.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &ut, sizeof bits);
+    Recent& recent = recent_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kRecentBits))];
+    if (recent.value.ok && recent.ut == ut) return recent.value;
+    recent.ut = ut;
+    recent.value = interpolate(ut);
+    return recent.value;
+}
+
+SkyTrack::Value SkyTrack::interpolate(double ut) {
     const double x = ut / spacing_;
     const auto n = static_cast<long long>(std::floor(x));
     const double f = x - static_cast<double>(n);

@@ -48,6 +48,7 @@ public:
 
 private:
     Value node(long long index);
+    Value interpolate(double ut);
 
     ObjectRef object_;
     astro::AstrometryCaches& caches_;
@@ -69,6 +70,13 @@ private:
     std::array<Value, 4> segmentNodes_{};
     bool haveSegment_ = false;
     double segmentStart_ = 0.0, segmentMeanTime_ = 0.0;  // UT of node n, and its mean sidereal time (hours)
+    // The instants interpolated lately, each in the slot its bits hash to.
+    static constexpr int kRecentBits = 6;
+    struct Recent {
+        double ut = 0.0;
+        Value value;
+    };
+    std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
 };
 
 class AltitudeCurve {
