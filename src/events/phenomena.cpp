@@ -121,11 +121,10 @@ private:
         const int first = astro::calendarYearOf(scan_.start), last = astro::calendarYearOf(scan_.end);
         for (int year = first; year <= last && ok_; ++year) {
             for (const double middle : {astro::julianDateOf(year, 1, 3), astro::julianDateOf(year, 7, 4)}) {
-                events::Scan window = scan_;
+                events::Scan window = scanOf(0.25, false);
                 window.start = std::max(scan_.start, middle - 25.0);
                 window.end = std::min(scan_.end, middle + 25.0);
                 if (!(window.end > window.start)) continue;
-                window.step = 0.25;
                 const events::ScanResult r = events::scanQuantity(distance, window, false, true);
                 if (!r.ok) ok_ = false;
                 out.insert(out.end(), r.extremes.begin(), r.extremes.end());
@@ -350,13 +349,10 @@ private:
         // difference in longitude is 0, is within a degree of the test below: in a day the
         // latitude leaves its chord by under 0.05 degrees.
         const auto keep = [this, b](double ta, double tb) {
-            SkyPlace pa, sa, pb, sb;
-            if (!sky_.place(b, ta, pa) || !sky_.place(Body::Sun, ta, sa) || !sky_.place(b, tb, pb) || !sky_.place(Body::Sun, tb, sb))
-                return true;
-            if (pa.distance > sa.distance && pb.distance > sb.distance) return false;
-            const double la = astro::wrap180(pa.lon - sa.lon), lb = astro::wrap180(pb.lon - sb.lon);
-            const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
-            return std::fabs(pa.lat + f * (pb.lat - pa.lat)) <= 0.5 + 1.0;
+            Chord c;
+            if (!chordOf(placeOf(b), placeOf(Body::Sun), 0.0, ta, tb, c)) return true;
+            if (c.first0.distance > c.second0.distance && c.first1.distance > c.second1.distance) return false;
+            return std::fabs(c.firstLatitude()) <= 0.5 + 1.0;
         };
         // Only the inferior conjunctions are sought, within 20 days (Mercury) or 10 (Venus)
         // of the mean ones (Meeus, Astronomical Algorithms, ch. 36: JDE 2451612.023 +

@@ -202,14 +202,37 @@ public:
     // syzygy that could hold an eclipse, and the root of every other is never paid for.
     std::function<bool(double, double)> moonWithin(double offset, double limit) {
         return [this, offset, limit](double ta, double tb) {
-            SkyPlace ma, sa, mb, sb;
-            if (!sky_.place(Body::Moon, ta, ma) || !sky_.place(Body::Sun, ta, sa) || !sky_.place(Body::Moon, tb, mb) ||
-                !sky_.place(Body::Sun, tb, sb))
-                return true;
-            const double la = astro::wrap180(ma.lon - sa.lon - offset), lb = astro::wrap180(mb.lon - sb.lon - offset);
-            const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
-            return std::fabs(ma.lat + f * (mb.lat - ma.lat)) <= limit;
+            Chord c;
+            if (!chordOf(placeOf(Body::Moon), placeOf(Body::Sun), offset, ta, tb, c)) return true;
+            return std::fabs(c.firstLatitude()) <= limit;
         };
+    }
+
+    // A body's place as the screens of the scans' brackets read it.
+    using PlaceAt = std::function<bool(double t, SkyPlace& out)>;
+    PlaceAt placeOf(Body body) {
+        return [this, body](double t, SkyPlace& out) { return sky_.place(body, t, out); };
+    }
+
+    // Two bodies at the two samples of a bracket (0 at ta, 1 at tb), and the fraction `f`
+    // of the way from ta where, on the chord between them, the first's longitude less the
+    // second's, less `offset`, is 0: what the screens of the conjunctions read before a
+    // root is refined.
+    struct Chord {
+        SkyPlace first0, second0, first1, second1;
+        double f = 0.5;
+        // The first body's latitude there, and its latitude less the second's.
+        double firstLatitude() const { return first0.lat + f * (first1.lat - first0.lat); }
+        double latitudeDifference() const {
+            return (first0.lat - second0.lat) + f * ((first1.lat - second1.lat) - (first0.lat - second0.lat));
+        }
+    };
+    // chordOf — false when a place cannot be made (the screen then keeps the bracket).
+    static bool chordOf(const PlaceAt& first, const PlaceAt& second, double offset, double ta, double tb, Chord& c) {
+        if (!first(ta, c.first0) || !second(ta, c.second0) || !first(tb, c.first1) || !second(tb, c.second1)) return false;
+        const double la = astro::wrap180(c.first0.lon - c.second0.lon - offset), lb = astro::wrap180(c.first1.lon - c.second1.lon - offset);
+        c.f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
+        return true;
     }
 
     // The roots of a quantity of the syzygies (the Moon's longitude less the Sun's, less

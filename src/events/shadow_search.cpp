@@ -453,15 +453,12 @@ public:
         // pass far north or south.
         events::Scan conjunctions = context_.scanOf(2.0, true);
         conjunctions.keepBracket = [this, place](double ta, double tb) {
-            SkyPlace ma, pa, mb, pb;
-            if (!sky_.place(Body::Moon, ta, ma) || !place(ta, pa) || !sky_.place(Body::Moon, tb, mb) || !place(tb, pb)) return true;
-            const double la = astro::wrap180(ma.lon - pa.lon), lb = astro::wrap180(mb.lon - pb.lon);
-            const double f = la == lb ? 0.5 : std::clamp(la / (la - lb), 0.0, 1.0);
-            const double latitude = (ma.lat - pa.lat) + f * ((mb.lat - pb.lat) - (ma.lat - pa.lat));
+            SearchContext::Chord c;
+            if (!SearchContext::chordOf(context_.placeOf(Body::Moon), place, 0.0, ta, tb, c)) return true;
             const double reach = std::asin((1.0 + astro::shadow::kMoonMeanK) * astro::shadow::kEarthRadiusKm /
-                                           (std::min(ma.distance, mb.distance) * kKmPerAu)) /
+                                           (std::min(c.first0.distance, c.first1.distance) * kKmPerAu)) /
                                  kRadiansPerDegree;
-            return 0.996 * std::fabs(latitude) <= reach + 0.05 + 1.0;
+            return 0.996 * std::fabs(c.latitudeDifference()) <= reach + 0.05 + 1.0;
         };
         const events::ScanResult found = events::scanQuantity(conjunction, conjunctions, true, false);
         if (!found.ok) ok_ = false;
