@@ -36,13 +36,13 @@ double greenwichSiderealTime(double jdHigh, double jdLow, SiderealKind kind, Acc
         const double epsMean = meanObliquity(t) / kArcsecPerRadian;
         const Nutation n = nutationComponents(t, accuracyLevel);
         const double eps = epsMean + n.deps / kArcsecPerRadian;
-        eq = n.dpsi / 15.0 * std::cos(eps);
+        eq = equationOfTheEquinoxes(n.dpsi, eps);
     }
     return siderealHours(jdHigh, jdLow, eq);
 }
 
-double apparentSiderealTimeWith(double jdHigh, double jdLow, double nutationInLongitude, double trueObliquity) {
-    return siderealHours(jdHigh, jdLow, nutationInLongitude / 15.0 * std::cos(trueObliquity));
+double equationOfTheEquinoxes(double nutationInLongitude, double trueObliquity) {
+    return nutationInLongitude / 15.0 * std::cos(trueObliquity);
 }
 
 }  // namespace sx::astro

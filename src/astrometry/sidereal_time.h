@@ -19,10 +19,10 @@ enum class SiderealKind : std::int16_t { Mean = 0, Apparent = 1 };
 //             equinoxes is dpsi cos(eps) with the 1980 nutation, evaluated at UT1.
 double greenwichSiderealTime(double jdHigh, double jdLow, SiderealKind kind, AccuracyLevel accuracyLevel);
 
-// apparentSiderealTimeWith — Greenwich apparent sidereal time with the nutation already
-// summed for the instant (a place of the same instant made it): the equation of the
-// equinoxes from the nutation in longitude (arcseconds) and the true obliquity (radians).
-//   returned: hours, 0 <= gst < 24
-double apparentSiderealTimeWith(double jdHigh, double jdLow, double nutationInLongitude, double trueObliquity);
+// equationOfTheEquinoxes — apparent less mean sidereal time, dpsi cos(eps), from the
+// nutation in longitude (arcseconds) and the true obliquity (radians) of an instant: a
+// place of the instant that has summed the nutation gives both.
+//   returned: seconds of time
+double equationOfTheEquinoxes(double nutationInLongitude, double trueObliquity);
 
 }  // namespace sx::astro

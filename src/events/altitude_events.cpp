@@ -62,18 +62,18 @@ SkyTrack::Value SkyTrack::node(long long index) {
         v.dec = p.dec;
         v.hp = object_.isStar() ? 0.0 : p.parallax;
         v.sd = object_.isStar() ? 0.0 : p.semidiameter;
-        // The place has just summed the nutation of the instant (at its TDB, 2 ms from
-        // the TDT): the equation of the equinoxes takes it, as the nutation of the
-        // dynamical time it belongs to, instead of a second sum at UT. The node keeps the
-        // equation alone (apparent less mean sidereal time): it is smooth and small, and
-        // the mean sidereal time of any instant is a polynomial of its own.
+        // The node keeps the equation of the equinoxes alone (apparent less mean sidereal
+        // time): it is smooth and small, and the mean sidereal time of any instant is a
+        // polynomial of its own. The place has just summed the nutation of the instant (at
+        // its TDB, 2 ms from the TDT): the equation takes it, as the nutation of the
+        // dynamical time it belongs to, instead of a second sum at UT.
         const astro::NutationCache& n = caches_.rotations.nutation;
-        const double gast = n.fullSeries && std::fabs(n.date - v.tdt) < 1e-6
-                                ? astro::apparentSiderealTimeWith(ut, 0.0, n.longitude, n.trueObliquity)
-                                : astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
-        v.gast = astro::wrap180((gast - astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Mean, astro::AccuracyLevel::Full)) *
-                                15.0) /
-                 15.0;
+        v.gast = n.fullSeries && std::fabs(n.date - v.tdt) < 1e-6
+                     ? astro::equationOfTheEquinoxes(n.longitude, n.trueObliquity) / 3600.0
+                     : astro::wrap180((astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full) -
+                                       astro::greenwichSiderealTime(ut, 0.0, astro::SiderealKind::Mean, astro::AccuracyLevel::Full)) *
+                                      15.0) /
+                           15.0;
         v.ok = true;
     }
     slot = Node{index, true, v};
