@@ -14,7 +14,12 @@ the editions' delta T (AE_DELTAT), so that UT times compare."""
 import os, statistics, subprocess, sys, tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
+if len(sys.argv) < 3:
+    sys.exit("usage: bench/peers_speed.py PROGRAM AE_PEER [ROUNDS]")
 sx, ae = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+for program in (sx, ae):
+    if not os.access(program, os.X_OK):
+        sys.exit(f"bench/peers_speed.py: {program} is not a program that can be run")
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
 place = ["--lat", "41.88", "--lon", "-87.63", "--zone", "-6"]
 span = ["phenomena", "--start", "1961-01-01", "--days", "35794", "--format", "csv"]
