@@ -62,7 +62,9 @@ public:
     }
 
 private:
-    // The Moon's phases: its apparent longitude less the Sun's is 0, 90, 180, 270 degrees.
+    // The Moon's phases: its apparent longitude less the Sun's is 0, 90, 180, 270 degrees,
+    // sought within a day of each mean phase (from 1961 to 2058 the true new and full
+    // Moons fall within 0.59 days of theirs, the quarters within 0.81).
     void phases() {
         constexpr PhenomenonKind kinds[] = {PhenomenonKind::NewMoon, PhenomenonKind::FirstQuarter,
                                             PhenomenonKind::FullMoon, PhenomenonKind::LastQuarter};
@@ -71,7 +73,7 @@ private:
             const auto q = of(Body::Moon, Body::Sun, [phase](const SkyPlace& m, const SkyPlace& s) {
                 return astro::wrap180(m.lon - s.lon - phase);
             });
-            for (const events::Root& r : scan(q, 1.0, true, true, false).roots)
+            for (const events::Root& r : syzygies(q, phase, {}, 1.0).roots)
                 if (r.rising) add(r.t, kinds[k], Body::Moon);
         }
     }
@@ -81,6 +83,12 @@ private:
     void seasons() {
         constexpr PhenomenonKind kinds[] = {PhenomenonKind::MarchEquinox, PhenomenonKind::JuneSolstice,
                                             PhenomenonKind::SeptemberEquinox, PhenomenonKind::DecemberSolstice};
+        // Sought within three days of each mean equinox and solstice (Meeus, Astronomical
+        // Algorithms, ch. 27: the instants of 2000 and the mean rate of each for the years
+        // 1000 to 3000; from 1961 to 2058 the true ones fall within 0.02 days of them); the
+        // other 350 days of the year are not sampled.
+        constexpr double kMean2000[] = {2451623.80984, 2451716.56767, 2451810.21715, 2451900.05952};
+        constexpr double kMeanYear[] = {365.24237404, 365.24162603, 365.24201767, 365.24274049};
         for (int k = 0; k < 4 && ok_; ++k) {
             const double longitude = 90.0 * k;
             const auto q = [this, longitude](double t, double& v) {
@@ -89,7 +97,7 @@ private:
                 v = astro::wrap180(s.lon - longitude);
                 return true;
             };
-            for (const events::Root& r : scan(q, 2.0, true, true, false).roots)
+            for (const events::Root& r : rootsNear(q, kMean2000[k], kMeanYear[k], 3.0, {}, 2.0).roots)
                 if (r.rising) add(r.t, kinds[k], Body::Sun);
         }
         // The Moon moves the Earth about the barycentre of the two by 4700 km in a month,
@@ -109,12 +117,13 @@ private:
         }
     }
 
-    // The extremes of the Earth's distance from the Sun, sought only within 25 days of the
+    // The extremes of the Earth's distance from the Sun, sought only within 10 days of the
     // mean perihelion (January 3) and aphelion (July 4) of each year: elsewhere the annual
     // change (up to 43,000 km a day) swamps the monthly waves (1,000 km a day), and the
     // distance has no extreme. The 98 years' apsides fall between January 1 and 5 and
-    // July 2 and 7. The samples stand on the same whole multiples of the step as a scan of
-    // the whole interval's, so that each extreme is the same to the bit.
+    // July 2 and 7; the date of each moves by a day in about 60 years. The samples stand
+    // on the same whole multiples of the step as a scan of the whole interval's, so that
+    // each extreme is the same to the bit.
     std::vector<events::Extreme> apsisExtremes() {
         std::vector<events::Extreme> out;
         const events::Quantity distance = of(Body::Sun, [](const SkyPlace& s) { return s.distance; });
@@ -122,8 +131,8 @@ private:
         for (int year = first; year <= last && ok_; ++year) {
             for (const double middle : {astro::julianDateOf(year, 1, 3), astro::julianDateOf(year, 7, 4)}) {
                 events::Scan window = scanOf(0.25, false);
-                window.start = std::max(scan_.start, middle - 25.0);
-                window.end = std::min(scan_.end, middle + 25.0);
+                window.start = std::max(scan_.start, middle - 10.0);
+                window.end = std::min(scan_.end, middle + 10.0);
                 if (!(window.end > window.start)) continue;
                 const events::ScanResult r = events::scanQuantity(distance, window, false, true);
                 if (!r.ok) ok_ = false;

@@ -236,27 +236,28 @@ public:
     }
 
     // The roots of a quantity of the syzygies (the Moon's longitude less the Sun's, less
-    // `offset` degrees: 0 the new Moons, 180 the full), sought only within two days of
+    // `offset` degrees: 0 the new Moons, 180 the full), sought only within `reach` days (two unless said) of
     // each mean syzygy (Meeus, Astronomical Algorithms, ch. 49; from 1961 to 2058 the true
     // new and full Moons fall within 0.59 days of it); the other 25 days of each lunation
     // are not sampled.
-    events::ScanResult syzygies(const events::Quantity& q, double offset, const std::function<bool(double, double)>& keep) {
+    events::ScanResult syzygies(const events::Quantity& q, double offset, const std::function<bool(double, double)>& keep,
+                                double reach = 2.0) {
         constexpr double kLunation = 29.530588861, kFirstNewMoon = 2451550.09766;  // days; JDE of k = 0
-        return rootsNear(q, kFirstNewMoon + offset / 360.0 * kLunation, kLunation, 2.0, keep);
+        return rootsNear(q, kFirstNewMoon + offset / 360.0 * kLunation, kLunation, reach, keep);
     }
 
-    // The roots of an angle (sampled every day) of an event that recurs with a mean
+    // The roots of an angle (sampled every `step` days) of an event that recurs with a mean
     // period: sought only within `reach` days of each mean instant (`first` + k
-    // `period`). The samples stand on the whole days a scan of the whole interval takes,
-    // and where the angle has no extreme near its root, each root lies between the same
-    // two samples and is the same to the bit.
+    // `period`). The samples stand on the multiples of the step a scan of the whole
+    // interval takes, and where the angle has no extreme near its root, each root lies
+    // between the same two samples and is the same to the bit.
     events::ScanResult rootsNear(const events::Quantity& q, double first, double period, double reach,
-                                 const std::function<bool(double, double)>& keep) {
+                                 const std::function<bool(double, double)>& keep, double step = 1.0) {
         events::ScanResult out;
         const double k0 = std::floor((scan_.start - first) / period) - 1.0, k1 = std::ceil((scan_.end - first) / period) + 1.0;
         for (double k = k0; k <= k1 && out.ok; k += 1.0) {
             const double mean = first + k * period;
-            events::Scan s = scanOf(1.0, true);
+            events::Scan s = scanOf(step, true);
             s.start = std::max(scan_.start, mean - reach);
             s.end = std::min(scan_.end, mean + reach);
             if (!(s.end > s.start)) continue;
