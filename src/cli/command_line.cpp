@@ -131,8 +131,10 @@ void setShared(SharedValues& o, const std::string& name, const std::string& v) {
             o.format = OutputFormat::Pdf;
         } else if (v == "ics") {
             o.format = OutputFormat::Ics;
+        } else if (v == "svg") {
+            o.format = OutputFormat::Svg;
         } else {
-            throw UsageError{"--format is text, csv, pdf or ics, not '" + v + "'"};
+            throw UsageError{"--format is text, csv, pdf, ics or svg, not '" + v + "'"};
         }
     } else if (name == "--start") {
         if (v == "now" || v == "today") {
@@ -231,13 +233,16 @@ void parseOptions(const ReportDescription& report, const std::vector<std::string
     }
     for (const ReportOption& option : report.options)
         if (option.required && !own.given(option.name)) throw UsageError{"this report needs " + std::string(option.name)};
-    if ((shared.format == OutputFormat::Pdf && !report.pdf) || (shared.format == OutputFormat::Ics && !report.ics)) {
-        const bool pdf = shared.format == OutputFormat::Pdf;
+    if ((shared.format == OutputFormat::Pdf && !report.pdf) || (shared.format == OutputFormat::Ics && !report.ics) ||
+        (shared.format == OutputFormat::Svg && !report.svg)) {
+        const OutputFormat f = shared.format;
+        const char* const name = f == OutputFormat::Pdf ? "pdf" : f == OutputFormat::Ics ? "ics" : "svg";
         std::string takers;
         for (const ReportDescription* r : reportList())
-            if (pdf ? r->pdf : r->ics) takers += (takers.empty() ? "" : ", ") + std::string(r->name);
-        throw UsageError{std::string("--format ") + (pdf ? "pdf" : "ics") + " is for " + takers + "; " +
-                         std::string(report.name) + " writes text or csv"};
+            if (f == OutputFormat::Pdf ? r->pdf : f == OutputFormat::Ics ? r->ics : r->svg)
+                takers += (takers.empty() ? "" : ", ") + std::string(r->name);
+        throw UsageError{std::string("--format ") + name + " is for " + takers + "; " + std::string(report.name) +
+                         " writes text or csv"};
     }
 
 }

@@ -102,6 +102,20 @@ void drawCommand(cairo_t* cr, const Command& c) {
             cairo_set_dash(cr, nullptr, 0, 0.0);
             break;
         }
+        case Command::Kind::Polyline: {
+            if (c.points.size() < 4) break;
+            const double dashes[] = {6.0, 4.0};
+            cairo_set_dash(cr, dashes, c.dashed ? 2 : 0, 0.0);
+            cairo_set_source_rgb(cr, c.r, c.g, c.b);
+            cairo_set_line_width(cr, c.width);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_move_to(cr, c.points[0], c.points[1]);
+            for (std::size_t k = 2; k + 1 < c.points.size(); k += 2) cairo_line_to(cr, c.points[k], c.points[k + 1]);
+            cairo_stroke(cr);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_dash(cr, nullptr, 0, 0.0);
+            break;
+        }
         case Command::Kind::Circle:
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
             cairo_new_sub_path(cr);

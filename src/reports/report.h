@@ -19,7 +19,7 @@ namespace sx {
 // in one list: its names, its options, its interactive activity and its command-line run.
 // A new report is one folder under reports/ and one line in the list (report_list.cpp).
 
-enum class OutputFormat { Text, Csv, Pdf, Ics };
+enum class OutputFormat { Text, Csv, Pdf, Ics, Svg };
 
 // A usage error met while a command-line run reads its options; the message names the
 // option. The command line prints it and exits with status 2.
@@ -116,6 +116,7 @@ struct ReportDescription {
     // given (--start here; a report's own times alike), said in its help.
     bool zoneClockTimes = false;
     int leastLines = 0;  // the fewest --lines it takes
+    bool svg = false;    // it draws an SVG picture (--format svg)
 };
 
 // Every report, in the order of the main menu.

@@ -86,14 +86,15 @@ TEST(PhenomenaE2E, AnEclipseForAPlace) {
                                                           "lasting 6m[0-9][0-9]s")))
         << text.screen;
 
-    // The pages typeset: the calendar and five eclipses, every word within the margins
-    // (the long path table and the local contacts share the page).
+    // The pages typeset: the calendar, five eclipses and the maps of the two solar ones,
+    // every word within the margins (the long path table and the local contacts share the
+    // page).
     arguments = base;
     for (const char* a : {"--format", "pdf", "--output", "e.pdf"}) arguments.push_back(a);
     const ProgramRun pdf = runProgram("", dir.path(), "C.UTF-8", arguments);
     ASSERT_EQ(pdf.exitStatus, 0) << pdf.errors;
     const PdfFacts facts = pdfFacts(dir, "e.pdf");
-    EXPECT_EQ(facts.pages, 6);
+    EXPECT_EQ(facts.pages, 8);
     EXPECT_EQ(facts.wordsOutsideMargins, 0);
 
     std::vector<std::string> path{"--year", "2027", "phenomena", "--only", "eclipses", "--format", "csv", "--table", "path"};

@@ -201,7 +201,8 @@ int runAlmanac(BatchRun& run) {
                 }
                 break;
             case OutputFormat::Pdf: addOpeningPages(pdf, opening); break;
-            case OutputFormat::Ics: break;  // not offered: refused with the options
+            case OutputFormat::Ics:
+            case OutputFormat::Svg: break;  // not offered: refused with the options
         }
         if (pdf.failed()) written = pdf.finish();
     }

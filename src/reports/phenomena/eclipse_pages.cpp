@@ -84,7 +84,7 @@ std::vector<const Phenomenon*> near(const PhenomenaResult& result, double tt, Ph
 // difference between them.
 EclipsePage pageOpening(const Phenomenon& e, const char* body, const DeltaTWords& words) {
     EclipsePage page;
-    page.title = upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE " + body + "   " + dateTitle(e.ut);
+    page.title = eclipseTitle(e, body);
     page.lines.push_back("Greatest eclipse " + julianToIso(e.tt, 1).substr(11) + " TT, " + julianToIso(e.ut, 1).substr(11) +
                          " UT");
     page.lines.push_back(deltaTText(e, words));
@@ -246,6 +246,10 @@ std::string padded(const std::string& text, int width, bool right) {
 bool rightAligned(std::size_t column) { return column > 0; }
 
 }  // namespace
+
+std::string eclipseTitle(const Phenomenon& e, const char* body) {
+    return upper(eclipseTypeWord(e.eclipse)) + " ECLIPSE OF THE " + body + "   " + dateTitle(e.ut);
+}
 
 std::vector<EclipsePage> eclipsePages(const PhenomenaResult& result, const PhenomenaRequest& request,
                                       const std::optional<TimeZone>& zone, const DeltaTWords& deltaT,

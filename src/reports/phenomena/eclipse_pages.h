@@ -34,6 +34,9 @@ struct DeltaTWords {
     bool predicted = false;  // the editions': a prediction for the year
 };
 
+// "TOTAL ECLIPSE OF THE SUN   2024 APRIL 8": `body` "SUN" or "MOON".
+std::string eclipseTitle(const Phenomenon& e, const char* body);
+
 // The pages of the eclipses in `result` (solar and lunar), in time order. `degree` is the
 // degree sign of the destination.
 std::vector<EclipsePage> eclipsePages(const PhenomenaResult& result, const PhenomenaRequest& request,

@@ -12,6 +12,7 @@
 #include "astrometry/calendar.h"
 #include "astrometry/edition_library.h"
 #include "reports/almanac/almanac_pdf.h"
+#include "reports/phenomena/eclipse_map.h"
 #include "reports/almanac/almanac_text.h"
 #include "reports/almanac/typeset_page.h"
 #include "reports/phenomena/eclipse_pages.h"
@@ -437,6 +438,7 @@ int runPhenomena(BatchRun& run) {
     const std::optional<std::string> output = run.arguments.value("--output");
     if ((run.format == OutputFormat::Pdf || run.format == OutputFormat::Ics) && !output)
         throw UsageError{std::string("--format ") + (run.format == OutputFormat::Pdf ? "pdf" : "ics") + " needs --output FILE"};
+    if (run.format == OutputFormat::Svg && !output) throw UsageError{"--format svg needs --output FILE"};
     PhenomenaRequest request = requestOf(run);
     // With --lat and --lon, the local circumstances of the eclipses and occultations.
     if (run.latitudeGiven || run.longitudeGiven) {
@@ -455,7 +457,9 @@ int runPhenomena(BatchRun& run) {
     if (table != "events" && table != "path") throw UsageError{"--table takes events or path, not '" + table + "'"};
     if (table == "path" && run.format != OutputFormat::Csv) throw UsageError{"--table path is a CSV table: give --format csv"};
     // The path tables go on the eclipse pages of the text and the PDF, and in their own CSV.
-    request.paths = table == "path" || run.format == OutputFormat::Text || run.format == OutputFormat::Pdf;
+    request.paths = table == "path" || run.format == OutputFormat::Text || run.format == OutputFormat::Pdf ||
+                    run.format == OutputFormat::Svg;
+    if (run.format == OutputFormat::Svg) request.groups = kEclipses;  // the map of an eclipse
     astro::RecordedMessages messages;
     const PhenomenaResult result = findPhenomena(request, almanac.caches, messages);
     if (!result.refusal.empty()) {
@@ -500,6 +504,21 @@ int runPhenomena(BatchRun& run) {
             break;
         }
         case OutputFormat::Ics: written = writeWholeFile(*output, icsOf(result, "Phenomena " + title.substr(10), request, run.zone)); break;
+        case OutputFormat::Svg: {
+            const std::string svg = solarEclipseMapSvg(result, request);
+            if (svg.empty()) {
+                almanac.screen.show("No solar eclipse from " + julianToIso(request.startUt, 0).substr(0, 10) + " to " +
+                                    julianToIso(request.endUt, 0).substr(0, 10) + ": no map written.");
+                return 1;
+            }
+            int solar = 0;
+            for (const Phenomenon& p : result.list) solar += p.kind == PhenomenonKind::SolarEclipse;
+            if (solar > 1)
+                almanac.screen.show("The interval holds " + std::to_string(solar) +
+                                    " solar eclipses: the map is of the first; give --start and --days to choose another.");
+            written = writeWholeFile(*output, svg);
+            break;
+        }
         case OutputFormat::Pdf: {
             PdfPages pdf;
             written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
@@ -509,7 +528,19 @@ int runPhenomena(BatchRun& run) {
                                    "; from the apparent geocentric places of date";
                 if (request.hasPlace) note += "; seen from " + placeText(request);
                 for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height())) pdf.addDrawnPage(page);
-                for (const auto& page : typesetEclipsePages(pages("\u00b0"), pdf.width(), pdf.height())) pdf.addDrawnPage(page);
+                // Each solar eclipse's page is followed by its map.
+                const auto maps = solarEclipseMapPages(result, request, pdf.width(), pdf.height());
+                std::size_t map = 0, solar = 0;
+                std::vector<double> order;
+                for (const Phenomenon& p : result.list)
+                    if (p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::LunarEclipse)
+                        order.push_back(p.kind == PhenomenonKind::SolarEclipse ? p.tt : NAN);
+                const auto typeset = typesetEclipsePages(pages("\u00b0"), pdf.width(), pdf.height());
+                for (std::size_t k = 0; k < typeset.size(); ++k) {
+                    pdf.addDrawnPage(typeset[k]);
+                    if (k < order.size() && !std::isnan(order[k]) && solar++ < maps.size() && map < maps.size())
+                        pdf.addDrawnPage(maps[map++].second);
+                }
                 written = pdf.finish();
             }
             break;
@@ -536,7 +567,7 @@ const ReportDescription& phenomenaDescription() {
         {"--start", "--zone", "--zd", "--lat", "--lon"},
         {{"--days", "N", "days from 0h UT of the date of --start (with --start; --year Y gives the whole year)", {}, false},
          {"--only", "LIST", "phases, seasons, moon, planets, conjunctions, eclipses, occultations (comma-\nseparated; all unless given; eclipses: the solar and lunar eclipses and the\ntransits, with their contacts; occultations: of the planets and Aldebaran,\nRegulus, Spica, Antares, Pollux and Alcyone by the Moon)", {}, false},
-         {"--output", "FILE", "write FILE (needed for pdf and ics)", {}, false},
+         {"--output", "FILE", "write FILE (needed for pdf, ics and svg; svg: the map of the interval's first\nsolar eclipse)", {}, false},
          {"--height", "M", "the height of the place of --lat/--lon above the ellipsoid, metres (default 0)", {}, false},
          {"--delta-t", "S", "TT - UT in seconds for every instant (default: the editions'), to compare with\npredictions made with another", {}, false},
          {"--table", "T", "CSV: events (default) | path (the path of each central solar eclipse)", {"events", "path"}, false},
@@ -544,13 +575,17 @@ const ReportDescription& phenomenaDescription() {
         "  starcodexarium --year 2027 phenomena\n"
         "  starcodexarium --year 2027 phenomena --format ics --output phenomena2027.ics\n"
         "  starcodexarium phenomena --start 2027-03-01 --days 30 --only phases,conjunctions --zone Europe/Paris\n"
-        "  starcodexarium --year 2027 phenomena --only eclipses,occultations --lat 36.72 --lon -4.42\n",
+        "  starcodexarium --year 2027 phenomena --only eclipses,occultations --lat 36.72 --lon -4.42\n"
+        "  starcodexarium phenomena --start 2027-08-01 --days 2 --format svg --output eclipse.svg --lat 37.39 --lon -5.98\n",
         nullptr,
         runPhenomena,
         32767,
-        true,
+        true,   // PDF
         false,
-        true};
+        true,   // iCalendar
+        false,
+        0,
+        true};  // SVG: an eclipse's map
     return description;
 }
 

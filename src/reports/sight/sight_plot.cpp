@@ -2,6 +2,7 @@
 
 #include "astrometry/angles.h"
 #include "astrometry/constants.h"
+#include "draw/canvas.h"
 #include "draw/drawing.h"
 #include "shell/drawing_module.h"
 
@@ -17,33 +18,6 @@ namespace {
 constexpr double kSize = 800.0;    // the sheet, pixels
 constexpr double kMargin = 70.0;   // room for the labels
 using astro::kRadiansPerDegree;
-
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
-}
-
-// Text for SVG: the characters that would start markup escaped.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
-    }
-    return out;
-}
-
-std::string escapedAttribute(const std::string& text) {
-    std::string out;
-    for (const char c : escaped(text)) {
-        if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
 
 std::string angleLabel(double degrees, bool latitude) {
     const char hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
@@ -65,101 +39,12 @@ double gridStep(double span) {
 
 namespace {
 
-// What the sheet is drawn on: SVG text, or a cairo surface (the PDF).
-class Canvas {
-public:
-    virtual ~Canvas() = default;
-    struct Colour {
-        double r, g, b;
-    };
-    // `tag` names what a line is (a grid line's value, a line of position's body), for a
-    // reader of the SVG.
-    virtual void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed,
-                      std::string_view tag = {}) = 0;
-    virtual void circle(double x, double y, double radius, Colour c, bool filled, double width) = 0;
-    virtual void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) = 0;
-    virtual void text(double x, double y, const std::string& utf8, Colour c) = 0;
-};
+using draw::Canvas;
+using draw::RecordingCanvas;
+using Colour = draw::Colour;
 
-constexpr Canvas::Colour kGrid{0.61, 0.73, 0.73}, kBlack{0, 0, 0}, kLine{0.12, 0.31, 0.82}, kAzimuth{0.53, 0.53, 0.53},
+constexpr Colour kGrid{0.61, 0.73, 0.73}, kBlack{0, 0, 0}, kLine{0.12, 0.31, 0.82}, kAzimuth{0.53, 0.53, 0.53},
     kFix{0.82, 0.12, 0.12}, kLabel{0.2, 0.2, 0.2};
-
-std::string rgb(Canvas::Colour c) {
-    char text[32];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(c.r * 255 + 0.5), static_cast<int>(c.g * 255 + 0.5),
-                  static_cast<int>(c.b * 255 + 0.5));
-    return text;
-}
-
-class SvgCanvas final : public Canvas {
-public:
-    SvgCanvas() {
-        svg_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        svg_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"800\" viewBox=\"0 0 800 800\" "
-                "font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
-        svg_ += "<title>Plotting sheet</title>\n<rect width=\"800\" height=\"800\" fill=\"white\"/>\n";
-    }
-    void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed, std::string_view tag) override {
-        svg_ += "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) + "\" y2=\"" + number(y2) +
-                "\" stroke=\"" + rgb(c) + "\" stroke-width=\"" + number(width) + "\"" +
-                (dashed ? " stroke-dasharray=\"6 4\"" : "") +
-                (tag.empty() ? std::string{} : " data-of=\"" + escapedAttribute(std::string(tag)) + "\"") + "/>\n";
-    }
-    void circle(double x, double y, double radius, Colour c, bool filled, double width) override {
-        svg_ += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" + number(radius) + "\" " +
-                (filled ? "fill=\"" + rgb(c) + "\"" : "fill=\"none\" stroke=\"" + rgb(c) + "\" stroke-width=\"" + number(width) + "\"") +
-                "/>\n";
-    }
-    void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) override {
-        svg_ += "<ellipse cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" rx=\"" + number(rx) + "\" ry=\"" + number(ry) +
-                "\" transform=\"rotate(" + number(degreesClockwise) + " " + number(x) + " " + number(y) + ")\" fill=\"" + rgb(c) +
-                "\" fill-opacity=\"0.15\" stroke=\"" + rgb(c) + "\" stroke-width=\"1.5\"/>\n";
-    }
-    void text(double x, double y, const std::string& utf8, Colour c) override {
-        svg_ += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" fill=\"" + rgb(c) + "\">" + escaped(utf8) + "</text>\n";
-    }
-    std::string finish() { return svg_ + "</svg>\n"; }
-
-private:
-    std::string svg_;
-};
-
-// The sheet as drawing commands for the drawing module (the PDF).
-class RecordingCanvas final : public Canvas {
-public:
-    void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed, std::string_view) override {
-        draw::Command d = with(c);
-        d.kind = draw::Command::Kind::Line;
-        d.x1 = x1, d.y1 = y1, d.x2 = x2, d.y2 = y2, d.width = width, d.dashed = dashed;
-        commands.push_back(d);
-    }
-    void circle(double x, double y, double radius, Colour c, bool filled, double width) override {
-        draw::Command d = with(c);
-        d.kind = draw::Command::Kind::Circle;
-        d.x1 = x, d.y1 = y, d.radius = radius, d.filled = filled, d.width = width;
-        commands.push_back(d);
-    }
-    void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) override {
-        draw::Command d = with(c);
-        d.kind = draw::Command::Kind::Ellipse;
-        d.x1 = x, d.y1 = y, d.radius = rx, d.radius2 = ry, d.angle = degreesClockwise;
-        commands.push_back(d);
-    }
-    void text(double x, double y, const std::string& utf8, Colour c) override {
-        draw::Command d = with(c);
-        d.kind = draw::Command::Kind::Text;
-        d.x1 = x, d.y1 = y, d.text = utf8;
-        commands.push_back(d);
-    }
-    std::vector<draw::Command> commands;
-
-private:
-    static draw::Command with(Colour c) {
-        draw::Command d;
-        d.r = c.r, d.g = c.g, d.b = c.b;
-        return d;
-    }
-};
 
 // A box on the sheet, pixels.
 struct Box {
@@ -531,7 +416,7 @@ double plottedTextWidth(const std::string& utf8) {
 
 std::string plottingSheetSvg(const std::vector<PlottedLine>& lines, const Fix* fix, double drLatitude,
                              double drLongitude) {
-    SvgCanvas canvas;
+    draw::SvgCanvas canvas(kSize, kSize, "Plotting sheet");
     drawSheet(canvas, lines, fix, drLatitude, drLongitude);
     return canvas.finish();
 }

@@ -1,0 +1,236 @@
+#include "draw/world_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/world_coastlines.h"
+
+namespace sx::draw {
+
+namespace {
+
+constexpr double kRadians = M_PI / 180.0;
+constexpr Colour kCoast{0.25, 0.25, 0.25}, kBorder{0.55, 0.55, 0.55}, kGraticule{0.78, 0.78, 0.78}, kLabel{0.35, 0.35, 0.35};
+
+double wrap180(double d) {
+    d = std::fmod(d + 180.0, 360.0);
+    if (d < 0.0) d += 360.0;
+    return d - 180.0;
+}
+
+// "30°N", "120°W", "0°".
+std::string degreesLabel(double v, bool latitude) {
+    const long long d = std::llround(std::fabs(v));
+    std::string text = std::to_string(d) + "\u00b0";
+    if (d != 0 && d != 180) text += latitude ? (v < 0.0 ? "S" : "N") : (v < 0.0 ? "W" : "E");
+    return text;
+}
+
+// The part of the segment inside the rectangle (Liang-Barsky): the fractions t0..t1 of
+// the way from the first point; false when none is.
+bool clipFractions(double x1, double y1, double x2, double y2, double bx0, double by0, double bx1, double by1, double& t0,
+                   double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - bx0, bx1 - x1, y1 - by0, by1 - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Builds the visible pieces of a line from its points in turn.
+class Pieces {
+public:
+    explicit Pieces(std::vector<std::vector<std::pair<double, double>>>& out) : out_(out) {}
+    void add(double x, double y) {
+        if (!open_) {
+            out_.emplace_back();
+            open_ = true;
+        }
+        auto& piece = out_.back();
+        if (piece.empty() || piece.back().first != x || piece.back().second != y) piece.emplace_back(x, y);
+    }
+    void close() {
+        if (open_ && out_.back().size() < 2) out_.pop_back();
+        open_ = false;
+    }
+
+private:
+    std::vector<std::vector<std::pair<double, double>>>& out_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+WorldMap WorldMap::orthographic(GeoPoint centre, double cx, double cy, double radius) {
+    WorldMap m;
+    m.orthographic_ = true;
+    m.centre_ = centre;
+    m.sinLat0_ = std::sin(centre.latitude * kRadians);
+    m.cosLat0_ = std::cos(centre.latitude * kRadians);
+    m.cx_ = cx, m.cy_ = cy, m.radius_ = radius;
+    return m;
+}
+
+WorldMap WorldMap::detail(double south, double north, double west, double east, double x0, double y0, double x1, double y1) {
+    WorldMap m;
+    m.orthographic_ = false;
+    m.south_ = south, m.north_ = north, m.west_ = west, m.east_ = east;
+    m.x0_ = x0, m.y0_ = y0, m.x1_ = x1, m.y1_ = y1;
+    double width = east - west;
+    if (width <= 0.0) width += 360.0;
+    m.centre_ = GeoPoint{(south + north) / 2.0, wrap180(west + width / 2.0)};
+    const double stretch = std::max(0.05, std::cos(m.centre_.latitude * kRadians));
+    m.scale_ = std::min((x1 - x0) / (width * stretch), (y1 - y0) / (north - south));
+    m.cosLat0_ = stretch;
+    m.cx_ = (x0 + x1) / 2.0, m.cy_ = (y0 + y1) / 2.0;
+    return m;
+}
+
+void WorldMap::place(GeoPoint p, double& x, double& y, double& seen) const {
+    const double dl = wrap180(p.longitude - centre_.longitude);
+    if (orthographic_) {
+        const double phi = p.latitude * kRadians, l = dl * kRadians;
+        const double cp = std::cos(phi), sp = std::sin(phi), cl = std::cos(l);
+        x = cx_ + radius_ * cp * std::sin(l);
+        y = cy_ - radius_ * (cosLat0_ * sp - sinLat0_ * cp * cl);
+        seen = sinLat0_ * sp + cosLat0_ * cp * cl;
+        return;
+    }
+    x = cx_ + dl * cosLat0_ * scale_;
+    y = cy_ - (p.latitude - centre_.latitude) * scale_;
+    seen = std::min({x - x0_, x1_ - x, y - y0_, y1_ - y});
+}
+
+bool WorldMap::project(GeoPoint p, double& x, double& y) const {
+    double seen = 0.0;
+    place(p, x, y, seen);
+    return seen >= 0.0;
+}
+
+void WorldMap::drawLine(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed,
+                        std::string_view tag) const {
+    std::vector<std::vector<std::pair<double, double>>> pieces;
+    Pieces out(pieces);
+    double px = 0.0, py = 0.0, pz = -1.0, plon = 0.0;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        place(line[k], x, y, z);
+        const double lon = wrap180(line[k].longitude - centre_.longitude);
+        if (k > 0) {
+            if (orthographic_) {
+                // The orthographic view is linear in the point's direction: the chord's
+                // crossing of the limb is where z, x and y pass 0 together.
+                if (pz >= 0.0 && z >= 0.0) {
+                    out.add(px, py);
+                    out.add(x, y);
+                } else if (pz >= 0.0 || z >= 0.0) {
+                    const double f = pz / (pz - z);
+                    const double ex = px + f * (x - px), ey = py + f * (y - py);
+                    if (pz >= 0.0) {
+                        out.add(px, py);
+                        out.add(ex, ey);
+                        out.close();
+                    } else {
+                        out.add(ex, ey);
+                        out.add(x, y);
+                    }
+                }
+            } else if (std::fabs(lon - plon) > 180.0) {
+                out.close();  // across the far side of the globe from the detail
+            } else {
+                double t0 = 0.0, t1 = 1.0;
+                if (clipFractions(px, py, x, y, x0_, y0_, x1_, y1_, t0, t1)) {
+                    if (t0 > 0.0) out.close();
+                    out.add(px + t0 * (x - px), py + t0 * (y - py));
+                    out.add(px + t1 * (x - px), py + t1 * (y - py));
+                    if (t1 < 1.0) out.close();
+                } else {
+                    out.close();
+                }
+            }
+        }
+        px = x, py = y, pz = z, plon = lon;
+    }
+    out.close();
+    for (const auto& piece : pieces) canvas.polyline(piece, c, width, dashed, tag);
+}
+
+void WorldMap::drawBase(Canvas& canvas, double step) const {
+    drawGraticule(canvas, step);
+    const data::WorldLines world = data::worldLines();
+    std::vector<GeoPoint> line;
+    for (std::uint32_t k = 0; k < world.lineCount; ++k) {
+        const data::MapLine& l = world.lines[k];
+        line.clear();
+        for (std::uint32_t i = 0; i < l.count; ++i) {
+            const std::int16_t* p = world.points + 2 * (l.first + i);
+            line.push_back(GeoPoint{p[1] / 100.0, p[0] / 100.0});
+        }
+        if (l.border) drawLine(canvas, line, kBorder, 0.3, false, "border");
+        else drawLine(canvas, line, kCoast, 0.45, false, "coast");
+    }
+    if (orthographic_) {
+        canvas.circle(cx_, cy_, radius_, Colour{0, 0, 0}, false, 0.8);
+    } else {
+        canvas.line(x0_, y0_, x1_, y0_, Colour{0, 0, 0}, 0.8, false);
+        canvas.line(x1_, y0_, x1_, y1_, Colour{0, 0, 0}, 0.8, false);
+        canvas.line(x1_, y1_, x0_, y1_, Colour{0, 0, 0}, 0.8, false);
+        canvas.line(x0_, y1_, x0_, y0_, Colour{0, 0, 0}, 0.8, false);
+    }
+}
+
+void WorldMap::drawGraticule(Canvas& canvas, double step) const {
+    std::vector<GeoPoint> line;
+    for (double lon = -180.0; lon < 180.0; lon += step) {
+        line.clear();
+        for (double lat = -90.0; lat <= 90.0; lat += 1.0) line.push_back(GeoPoint{lat, lon});
+        drawLine(canvas, line, kGraticule, 0.3, false, "meridian");
+    }
+    for (double lat = -90.0 + step; lat < 90.0; lat += step) {
+        line.clear();
+        for (double lon = -180.0; lon <= 180.0; lon += 1.0) line.push_back(GeoPoint{lat, lon});
+        drawLine(canvas, line, kGraticule, 0.3, false, "parallel");
+    }
+    // The labels: on the orthographic view, the parallels along the meridian of the
+    // graticule nearest the centre and the meridians along the parallel nearest it; on a
+    // detail, along its left and bottom edges.
+    constexpr double kSize = 6.5;
+    if (orthographic_) {
+        const double labelLon = std::round(centre_.longitude / step) * step;
+        const double labelLat = std::clamp(std::round(centre_.latitude / step) * step, -90.0 + step, 90.0 - step);
+        double x = 0.0, y = 0.0;
+        for (double lat = -90.0 + step; lat < 90.0; lat += step)
+            if (project(GeoPoint{lat, labelLon}, x, y))
+                canvas.text(x + 1.5, y - 1.5, degreesLabel(lat, true), kLabel, kSize, Command::Face::Sans, Command::Align::Left);
+        for (double lon = -180.0; lon < 180.0; lon += step)
+            if (lon != labelLon && project(GeoPoint{labelLat, lon}, x, y))
+                canvas.text(x + 1.5, y + 7.0, degreesLabel(lon, false), kLabel, kSize, Command::Face::Sans, Command::Align::Left);
+        return;
+    }
+    for (double lat = std::ceil(south_ / step) * step; lat <= north_; lat += step) {
+        const double y = cy_ - (lat - centre_.latitude) * scale_;
+        if (y >= y0_ && y <= y1_)
+            canvas.text(x0_ - 2.0, y + 2.3, degreesLabel(lat, true), kLabel, kSize, Command::Face::Sans, Command::Align::Right);
+    }
+    for (double dl = std::ceil(-180.0 / step) * step; dl <= 180.0; dl += step) {
+        const double lon = wrap180(dl);
+        const double x = cx_ + wrap180(lon - centre_.longitude) * cosLat0_ * scale_;
+        if (x >= x0_ && x <= x1_)
+            canvas.text(x, y1_ + 8.0, degreesLabel(lon, false), kLabel, kSize, Command::Face::Sans, Command::Align::Centre);
+    }
+}
+
+}  // namespace sx::draw

@@ -1,0 +1,245 @@
+#include "reports/phenomena/eclipse_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+
+#include "draw/world_map.h"
+#include "reports/phenomena/eclipse_pages.h"
+#include "reports/phenomena/phenomena_words.h"
+#include "shell/iso_date.h"
+
+namespace sx {
+
+namespace {
+
+using draw::Colour;
+using draw::Command;
+using draw::GeoPoint;
+
+constexpr Colour kBlack{0, 0, 0}, kCentral{0.72, 0.08, 0.08}, kLimit{0.10, 0.28, 0.72}, kObserver{0.05, 0.45, 0.10},
+    kText{0.15, 0.15, 0.15};
+constexpr double kMargin = 42.0;
+
+double wrap180(double d) {
+    d = std::fmod(d + 180.0, 360.0);
+    if (d < 0.0) d += 360.0;
+    return d - 180.0;
+}
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string placeLabel(double latitude, double longitude) {
+    return format("%.2f", std::fabs(latitude)) + "\u00b0" + (latitude < 0.0 ? "S " : "N ") + format("%.2f", std::fabs(longitude)) +
+           "\u00b0" + (longitude < 0.0 ? "W" : "E");
+}
+
+// The eclipse's path: its rows every five minutes of UT, and three lines through them.
+struct Path {
+    std::vector<const PathPoint*> rows;
+    std::vector<GeoPoint> central, north, south;
+};
+
+Path pathOf(const PhenomenaResult& result, const Phenomenon& e) {
+    Path path;
+    for (const PathPoint& row : result.paths) {
+        if (row.eclipseTt != e.tt) continue;
+        path.rows.push_back(&row);
+        if (!std::isnan(row.centralLatitude)) path.central.push_back(GeoPoint{row.centralLatitude, row.centralLongitude});
+        if (!std::isnan(row.northLatitude)) path.north.push_back(GeoPoint{row.northLatitude, row.northLongitude});
+        if (!std::isnan(row.southLatitude)) path.south.push_back(GeoPoint{row.southLatitude, row.southLongitude});
+    }
+    return path;
+}
+
+// Minutes of UT since midnight, to the minute.
+long long minuteOf(double ut) {
+    const double day = ut + 0.5 - std::floor(ut + 0.5);
+    return std::llround(day * 1440.0) % 1440;
+}
+
+// The path on a map: the limits, the central line, a tick every ten minutes of UT and a
+// label wherever there is room for one, at least every `labelMinutes`.
+void drawPath(draw::Canvas& canvas, const draw::WorldMap& map, const Path& path, int labelMinutes) {
+    map.drawLine(canvas, path.north, kLimit, 0.8, false, "northern limit");
+    map.drawLine(canvas, path.south, kLimit, 0.8, false, "southern limit");
+    map.drawLine(canvas, path.central, kCentral, 1.4, false, "central line");
+    double lastX = -1e9, lastY = -1e9;
+    for (const PathPoint* row : path.rows) {
+        if (std::isnan(row->centralLatitude)) continue;
+        const long long minute = minuteOf(row->ut);
+        if (minute % 10 != 0) continue;
+        double x = 0.0, y = 0.0;
+        if (!map.project(GeoPoint{row->centralLatitude, row->centralLongitude}, x, y)) continue;
+        canvas.circle(x, y, 1.6, kCentral, true, 0.0);
+        if (minute % labelMinutes != 0 || std::hypot(x - lastX, y - lastY) < 28.0) continue;
+        char text[8];
+        std::snprintf(text, sizeof text, "%02lld:%02lld", minute / 60, minute % 60);
+        canvas.text(x + 3.0, y - 3.0, text, kCentral, 6.5, Command::Face::Sans, Command::Align::Left);
+        lastX = x, lastY = y;
+    }
+}
+
+void drawMarks(draw::Canvas& canvas, const draw::WorldMap& map, const Phenomenon& e, const PhenomenaRequest& request,
+               const Path& path) {
+    double x = 0.0, y = 0.0;
+    if (map.project(GeoPoint{e.latitude, e.longitude}, x, y)) {
+        canvas.circle(x, y, 3.2, kBlack, false, 1.0);
+        canvas.line(x - 5.0, y, x + 5.0, y, kBlack, 0.6, false);
+        canvas.line(x, y - 5.0, x, y + 5.0, kBlack, 0.6, false);
+    }
+    if (!request.hasPlace || !map.project(GeoPoint{request.latitude, request.longitude}, x, y)) return;
+    canvas.circle(x, y, 2.6, kObserver, true, 0.0);
+    // The label on the side of the mark farthest from the path, so that neither hides
+    // the other.
+    struct Spot {
+        double dx, dy;
+        Command::Align align;
+    };
+    constexpr Spot kSpots[] = {{4.0, 9.0, Command::Align::Left}, {-4.0, -4.0, Command::Align::Right},
+                               {4.0, -4.0, Command::Align::Left}, {-4.0, 9.0, Command::Align::Right}};
+    const Spot* best = &kSpots[0];
+    double bestDistance = -1.0;
+    for (const Spot& spot : kSpots) {
+        const double lx = x + spot.dx + (spot.align == Command::Align::Left ? 14.0 : -14.0), ly = y + spot.dy - 2.5;
+        double nearest = 1e9;
+        for (const std::vector<GeoPoint>* line : {&path.central, &path.north, &path.south})
+            for (const GeoPoint& p : *line) {
+                double px = 0.0, py = 0.0;
+                if (map.project(p, px, py)) nearest = std::min(nearest, std::hypot(px - lx, py - ly));
+            }
+        if (nearest > bestDistance + 1e-9) {
+            bestDistance = nearest;
+            best = &spot;
+        }
+    }
+    canvas.text(x + best->dx, y + best->dy, "Observer", kObserver, 6.5, Command::Face::SansBold, best->align);
+}
+
+// The box of the path with a margin: south, north, west, east (west may exceed east).
+void pathBox(const Path& path, const Phenomenon& e, double& south, double& north, double& west, double& east) {
+    south = 90.0, north = -90.0;
+    double lo = 0.0, hi = 0.0;
+    for (const std::vector<GeoPoint>* line : {&path.central, &path.north, &path.south})
+        for (const GeoPoint& p : *line) {
+            south = std::min(south, p.latitude);
+            north = std::max(north, p.latitude);
+            const double d = wrap180(p.longitude - e.longitude);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    const double latMargin = std::max(2.0, 0.15 * (north - south)), lonMargin = std::max(3.0, 0.1 * (hi - lo));
+    south = std::max(-89.0, south - latMargin);
+    north = std::min(89.0, north + latMargin);
+    west = wrap180(e.longitude + lo - lonMargin);
+    east = wrap180(e.longitude + hi + lonMargin);
+}
+
+// A graticule's spacing that gives a handful of lines over `span` degrees.
+double gridStep(double span) {
+    for (const double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0})
+        if (span / step <= 8.0) return step;
+    return 30.0;
+}
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string utClock(double ut) { return julianToIso(ut, 0).substr(11, 5); }
+
+void drawLegend(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& e, const PhenomenaRequest& request,
+                bool central, double x, double y) {
+    const auto row = [&](Colour c, bool dot, const std::string& words) {
+        if (dot) canvas.circle(x + 9.0, y - 2.5, 2.4, c, true, 0.0);
+        else canvas.line(x, y - 2.5, x + 18.0, y - 2.5, c, c.r == kCentral.r ? 1.4 : 0.8, false);
+        canvas.text(x + 24.0, y, words, kText, 8.0, Command::Face::Sans, Command::Align::Left);
+        y += 11.0;
+    };
+    if (central) {
+        row(kCentral, false, "Central line, a dot every 10 minutes of UT");
+        row(kLimit, false, std::string("Limits of the ") + (e.eclipse == EclipseType::Annular ? "annular" : "total") +
+                               " phase (the " + (e.eclipse == EclipseType::Annular ? "antumbra" : "umbra") + "'s edges)");
+    }
+    canvas.circle(x + 9.0, y - 2.5, 3.2, kBlack, false, 1.0);
+    canvas.text(x + 24.0, y,
+                "Greatest eclipse " + utClock(e.ut) + " UT at " + placeLabel(e.latitude, e.longitude) + ", magnitude " +
+                    format("%.4f", e.magnitude),
+                kText, 8.0, Command::Face::Sans, Command::Align::Left);
+    y += 11.0;
+    if (!request.hasPlace) return;
+    std::string seen = "no eclipse there";
+    for (const Phenomenon& p : result.list)
+        if (p.kind == PhenomenonKind::EclipseMax && std::fabs(p.tt - e.tt) < 0.5)
+            seen = lowerCase(eclipseTypeWord(p.eclipse)) + ", magnitude " + format("%.3f", p.magnitude) + " at " + utClock(p.ut) +
+                   " UT" + (p.aboveHorizon ? "" : " (the Sun below the horizon)");
+    row(kObserver, true, "Observer at " + placeLabel(request.latitude, request.longitude) + ": " + seen);
+}
+
+}  // namespace
+
+void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& e,
+                         const PhenomenaRequest& request, double width, double height) {
+    const Path path = pathOf(result, e);
+    const bool central = path.central.size() >= 2;
+    canvas.text(kMargin, kMargin, eclipseTitle(e, "SUN"), kBlack, 12.0, Command::Face::SerifBold, Command::Align::Left);
+    canvas.text(kMargin, kMargin + 13.0, "Where it is seen: the hemisphere about greatest eclipse" +
+                                             std::string(central ? ", and the path of the central phase" : ""),
+                kText, 8.5, Command::Face::SerifItalic, Command::Align::Left);
+    // The globe above, the detail below it; a partial eclipse has only the globe, larger.
+    const double top = kMargin + 24.0;
+    const double legendHeight = 60.0;
+    const double globeRadius = central ? std::min((width - 2.0 * kMargin) / 2.0, (height - top - legendHeight - kMargin) * 0.28)
+                                       : std::min((width - 2.0 * kMargin) / 2.0, (height - top - legendHeight - kMargin) / 2.0);
+    const double cx = width / 2.0, cy = top + globeRadius;
+    const draw::WorldMap globe = draw::WorldMap::orthographic(GeoPoint{e.latitude, e.longitude}, cx, cy, globeRadius);
+    globe.drawBase(canvas, 30.0);
+    if (central) drawPath(canvas, globe, path, 30);
+    drawMarks(canvas, globe, e, request, path);
+    double legendY = cy + globeRadius + 24.0;
+    if (central) {
+        double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
+        pathBox(path, e, south, north, west, east);
+        const double y0 = cy + globeRadius + 22.0, y1 = height - kMargin - legendHeight - 12.0;
+        const draw::WorldMap detail = draw::WorldMap::detail(south, north, west, east, kMargin + 26.0, y0, width - kMargin, y1);
+        double span = east - west;
+        if (span <= 0.0) span += 360.0;
+        detail.drawBase(canvas, gridStep(std::max(span, north - south)));
+        drawPath(canvas, detail, path, 10);
+        drawMarks(canvas, detail, e, request, path);
+        legendY = y1 + 22.0;
+    }
+    drawLegend(canvas, result, e, request, central, kMargin, legendY);
+}
+
+std::vector<std::pair<double, std::vector<draw::Command>>> solarEclipseMapPages(const PhenomenaResult& result,
+                                                                                 const PhenomenaRequest& request,
+                                                                                 double width, double height) {
+    std::vector<std::pair<double, std::vector<draw::Command>>> pages;
+    for (const Phenomenon& p : result.list) {
+        if (p.kind != PhenomenonKind::SolarEclipse) continue;
+        draw::RecordingCanvas canvas;
+        drawSolarEclipseMap(canvas, result, p, request, width, height);
+        pages.emplace_back(p.tt, std::move(canvas.commands));
+    }
+    return pages;
+}
+
+std::string solarEclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request) {
+    for (const Phenomenon& p : result.list) {
+        if (p.kind != PhenomenonKind::SolarEclipse) continue;
+        // An A4 page in points.
+        draw::SvgCanvas canvas(595.0, 842.0, eclipseTitle(p, "SUN"));
+        drawSolarEclipseMap(canvas, result, p, request, 595.0, 842.0);
+        return canvas.finish();
+    }
+    return {};
+}
+
+}  // namespace sx

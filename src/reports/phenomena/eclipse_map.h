@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "draw/canvas.h"
+#include "events/phenomena.h"
+
+namespace sx {
+
+// The map of a solar eclipse, on a page `width` by `height` points: the hemisphere about
+// greatest eclipse (orthographic), and along a central eclipse's path a detail of it;
+// the coastlines, the central line with its minutes of UT, the limits of the central
+// phase, the point of greatest eclipse, and the observer's place when one is given.
+void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& eclipse,
+                         const PhenomenaRequest& request, double width, double height);
+
+// The maps of the solar eclipses in `result`, for the PDF: a page each, keyed by the
+// eclipse's greatest instant (TT).
+std::vector<std::pair<double, std::vector<draw::Command>>> solarEclipseMapPages(const PhenomenaResult& result,
+                                                                                 const PhenomenaRequest& request,
+                                                                                 double width, double height);
+
+// The map of the first solar eclipse in `result` as an SVG document (empty when it has none).
+std::string solarEclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request);
+
+}  // namespace sx

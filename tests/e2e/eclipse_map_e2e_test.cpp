@@ -1,0 +1,183 @@
+// The eclipse maps: the drawn path where the path table has it, the coastlines where the
+// world has them, and the maps in the PDF.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+
+namespace sx::test {
+namespace {
+
+constexpr double kRad = M_PI / 180.0;
+
+struct Vertex {
+    double x, y;
+};
+
+// The value of attribute `name` in the element's text, or empty.
+std::string attribute(const std::string& element, const std::string& name) {
+    const std::size_t at = element.find(" " + name + "=\"");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + name.size() + 3;
+    return element.substr(from, element.find('"', from) - from);
+}
+
+// Every element of a kind ("<polyline", "<circle") in the SVG, as its text. (The SVG is
+// a megabyte: a std::regex over it runs out of stack.)
+std::vector<std::string> elements(const std::string& svg, const std::string& open) {
+    std::vector<std::string> out;
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1))
+        out.push_back(svg.substr(at, svg.find('>', at) - at));
+    return out;
+}
+
+// The vertices of every polyline of the SVG tagged `tag`, one list each.
+std::vector<std::vector<Vertex>> polylines(const std::string& svg, const std::string& tag) {
+    std::vector<std::vector<Vertex>> out;
+    for (const std::string& e : elements(svg, "<polyline ")) {
+        if (attribute(e, "data-of") != tag) continue;
+        std::vector<Vertex> points;
+        std::istringstream in(attribute(e, "points"));
+        std::string pair;
+        while (in >> pair) {
+            const std::size_t comma = pair.find(',');
+            points.push_back(Vertex{std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1))});
+        }
+        out.push_back(points);
+    }
+    return out;
+}
+
+// The globe: its frame (the largest circle drawn) and the point at its centre, so that a
+// drawn point can be turned back into a latitude and longitude.
+struct Globe {
+    double cx = 0, cy = 0, r = 0, lat0 = 0, lon0 = 0;
+    // Latitude and longitude of a drawn point; false at the limb, where the drawing's
+    // resolution leaves the place uncertain.
+    bool invert(Vertex v, double& lat, double& lon) const {
+        const double X = (v.x - cx) / r, Y = (cy - v.y) / r, rho = std::hypot(X, Y);
+        if (rho > 0.98) return false;
+        const double c = std::asin(rho);
+        if (rho == 0.0) {
+            lat = lat0, lon = lon0;
+            return true;
+        }
+        lat = std::asin(std::cos(c) * std::sin(lat0 * kRad) + Y * std::sin(c) * std::cos(lat0 * kRad) / rho) / kRad;
+        lon = lon0 + std::atan2(X * std::sin(c), rho * std::cos(c) * std::cos(lat0 * kRad) - Y * std::sin(c) * std::sin(lat0 * kRad)) / kRad;
+        lon = std::remainder(lon, 360.0);
+        return true;
+    }
+};
+
+Globe globeOf(const std::string& svg, double lat0, double lon0) {
+    Globe g;
+    g.lat0 = lat0, g.lon0 = lon0;
+    for (const std::string& e : elements(svg, "<circle ")) {
+        if (attribute(e, "fill") != "none") continue;
+        const double r = std::stod(attribute(e, "r"));
+        if (r > g.r) g.cx = std::stod(attribute(e, "cx")), g.cy = std::stod(attribute(e, "cy")), g.r = r;
+    }
+    return g;
+}
+
+double kmBetween(double lat1, double lon1, double lat2, double lon2) {
+    const double c = std::sin(lat1 * kRad) * std::sin(lat2 * kRad) +
+                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::cos((lon2 - lon1) * kRad);
+    return 6371.0 * std::acos(std::min(1.0, c));
+}
+
+TEST(EclipseMapE2E, TheDrawnCentralLineIsThePathTablesAndTheCoastIsWhereItBelongs) {
+    TempDirectory dir;
+    const std::vector<std::string> span = {"phenomena", "--start", "2027-08-01", "--days", "2"};
+    std::vector<std::string> map = span;
+    map.insert(map.end(), {"--format", "svg", "--output", "e.svg", "--lat", "37.39", "--lon", "-5.98"});
+    const ProgramRun drawn = runProgram("", dir.path(), "C.UTF-8", map);
+    ASSERT_EQ(drawn.exitStatus, 0) << drawn.errors << drawn.screen;
+    const std::string svg = dir.read("e.svg");
+    std::vector<std::string> table = span;
+    table.insert(table.end(), {"--format", "csv", "--table", "path"});
+    const ProgramRun path = runProgram("", dir.path(), "C.UTF-8", table);
+    ASSERT_EQ(path.exitStatus, 0) << path.errors;
+    std::vector<std::pair<double, double>> central;
+    for (const auto& row : csvTable(path.screen))
+        if (row.size() > 4 && row[0] != "eclipse_tt" && !row[3].empty()) central.emplace_back(std::stod(row[3]), std::stod(row[4]));
+    ASSERT_GT(central.size(), 20u);
+    std::vector<std::string> events = span;
+    events.insert(events.end(), {"--format", "csv", "--only", "eclipses"});
+    double lat0 = NAN, lon0 = NAN;
+    for (const auto& row : csvTable(runProgram("", dir.path(), "C.UTF-8", events).screen))
+        if (row.size() > 17 && row[2] == "solar_eclipse") lat0 = std::stod(row[16]), lon0 = std::stod(row[17]);
+    ASSERT_FALSE(std::isnan(lat0));
+
+    // The globe's central line: each vertex away from the limb is a row of the table, in
+    // order, within the drawing's resolution (0.01 pt on a globe of 255 pt: 0.3 km at the
+    // centre, a few km near the edge).
+    const Globe globe = globeOf(svg, lat0, lon0);
+    ASSERT_GT(globe.r, 100.0);
+    const auto lines = polylines(svg, "central line");
+    ASSERT_GE(lines.size(), 2u);  // the globe's and the detail's
+    std::size_t matched = 0, next = 0;
+    for (const Vertex& v : lines[0]) {
+        double lat = 0, lon = 0;
+        if (!globe.invert(v, lat, lon)) continue;
+        double best = 1e9;
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < central.size(); ++k) {
+            const double d = kmBetween(lat, lon, central[k].first, central[k].second);
+            if (d < best) best = d, at = k;
+        }
+        EXPECT_LT(best, 5.0) << lat << " " << lon;
+        EXPECT_GE(at, next) << "the line's points in the table's order";
+        next = at;
+        ++matched;
+    }
+    EXPECT_GE(matched + 2, central.size()) << "every row of the path drawn";
+
+    // The Strait of Gibraltar: Punta de Tarifa (36.00 N, 5.61 W) on the European shore and
+    // Cape Spartel (35.79 N, 5.92 W) on the African, each within 5 km of a drawn coastline.
+    for (const auto& [lat, lon] : {std::pair{36.00, -5.61}, std::pair{35.79, -5.92}}) {
+        double best = 1e9;
+        for (const auto& coast : polylines(svg, "coast"))
+            for (const Vertex& v : coast) {
+                double a = 0, b = 0;
+                if (globe.invert(v, a, b)) best = std::min(best, kmBetween(lat, lon, a, b));
+            }
+        EXPECT_LT(best, 5.0) << lat << " " << lon;
+    }
+    // Seville is marked.
+    EXPECT_NE(svg.find(">Observer<"), std::string::npos);
+}
+
+TEST(EclipseMapE2E, TheMapsStandInThePdfAndAnIntervalWithoutASolarEclipseIsSaid) {
+    TempDirectory dir;
+    const ProgramRun pdf = runProgram("", dir.path(), "C.UTF-8",
+                                      {"--year", "2027", "phenomena", "--only", "eclipses", "--format", "pdf", "--output", "e.pdf"});
+    ASSERT_EQ(pdf.exitStatus, 0) << pdf.errors;
+    const PdfFacts facts = pdfFacts(dir, "e.pdf");
+    EXPECT_TRUE(facts.fontsEmbedded);
+    EXPECT_EQ(facts.wordsOutsideMargins, 0);
+    ASSERT_EQ(std::system(("pdftotext -layout '" + dir.file("e.pdf") + "' '" + dir.file("e.txt") + "'").c_str()), 0);
+    const std::string text = dir.read("e.txt");
+    // The two solar eclipses of 2027 each have a map page after their own.
+    const std::regex mapTitle("Where it is seen: the hemisphere about greatest eclipse");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), mapTitle), std::sregex_iterator()), 2);
+
+    const ProgramRun none = runProgram("", dir.path(), "C.UTF-8",
+                                       {"phenomena", "--start", "2027-03-01", "--days", "10", "--format", "svg", "--output", "n.svg"});
+    EXPECT_EQ(none.exitStatus, 1);
+    EXPECT_NE((none.screen + none.errors).find("No solar eclipse from 2027-03-01 to 2027-03-11: no map written."), std::string::npos)
+        << none.screen << none.errors;
+    EXPECT_FALSE(dir.exists("n.svg"));
+    const ProgramRun noFile = runProgram("", dir.path(), "C.UTF-8", {"phenomena", "--start", "2027-08-01", "--format", "svg"});
+    EXPECT_EQ(noFile.exitStatus, 2);
+    EXPECT_NE((noFile.screen + noFile.errors).find("--format svg needs --output FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sx::test
