@@ -84,6 +84,22 @@ WorldMap WorldMap::orthographic(GeoPoint centre, double cx, double cy, double ra
     return m;
 }
 
+WorldMap WorldMap::orthographicDetail(GeoPoint centre, const std::vector<GeoPoint>& fit, double x0, double y0, double x1,
+                                      double y1) {
+    WorldMap m = orthographic(centre, (x0 + x1) / 2.0, (y0 + y1) / 2.0, 1.0);
+    double most = 0.05;
+    const double halfWidth = (x1 - x0) / 2.0, halfHeight = (y1 - y0) / 2.0;
+    for (const GeoPoint& p : fit) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        m.place(p, x, y, z);
+        most = std::max({most, std::fabs(x - m.cx_) * halfHeight / halfWidth, std::fabs(y - m.cy_)});
+    }
+    m.radius_ = 0.88 * halfHeight / std::min(most, 1.0);
+    m.cut_ = true;
+    m.x0_ = x0, m.y0_ = y0, m.x1_ = x1, m.y1_ = y1;
+    return m;
+}
+
 WorldMap WorldMap::detail(double south, double north, double west, double east, double x0, double y0, double x1, double y1) {
     WorldMap m;
     m.orthographic_ = false;
@@ -117,6 +133,7 @@ void WorldMap::place(GeoPoint p, double& x, double& y, double& seen) const {
 bool WorldMap::project(GeoPoint p, double& x, double& y) const {
     double seen = 0.0;
     place(p, x, y, seen);
+    if (cut_ && (x < x0_ || x > x1_ || y < y0_ || y > y1_)) return false;
     return seen >= 0.0;
 }
 
@@ -165,7 +182,30 @@ void WorldMap::drawLine(Canvas& canvas, const std::vector<GeoPoint>& line, Colou
         px = x, py = y, pz = z, plon = lon;
     }
     out.close();
-    for (const auto& piece : pieces) canvas.polyline(piece, c, width, dashed, tag);
+    if (!cut_) {
+        for (const auto& piece : pieces) canvas.polyline(piece, c, width, dashed, tag);
+        return;
+    }
+    // The enlarged view: each piece cut again to the rectangle.
+    std::vector<std::vector<std::pair<double, double>>> inside;
+    Pieces kept(inside);
+    for (const auto& piece : pieces) {
+        for (std::size_t k = 1; k < piece.size(); ++k) {
+            const auto [ax, ay] = piece[k - 1];
+            const auto [bx, by] = piece[k];
+            double t0 = 0.0, t1 = 1.0;
+            if (!clipFractions(ax, ay, bx, by, x0_, y0_, x1_, y1_, t0, t1)) {
+                kept.close();
+                continue;
+            }
+            if (t0 > 0.0) kept.close();
+            kept.add(ax + t0 * (bx - ax), ay + t0 * (by - ay));
+            kept.add(ax + t1 * (bx - ax), ay + t1 * (by - ay));
+            if (t1 < 1.0) kept.close();
+        }
+        kept.close();
+    }
+    for (const auto& piece : inside) canvas.polyline(piece, c, width, dashed, tag);
 }
 
 void WorldMap::drawBase(Canvas& canvas, double step) const {
@@ -182,7 +222,7 @@ void WorldMap::drawBase(Canvas& canvas, double step) const {
         if (l.border) drawLine(canvas, line, kBorder, 0.3, false, "border");
         else drawLine(canvas, line, kCoast, 0.45, false, "coast");
     }
-    if (orthographic_) {
+    if (orthographic_ && !cut_) {
         canvas.circle(cx_, cy_, radius_, Colour{0, 0, 0}, false, 0.8);
     } else {
         canvas.line(x0_, y0_, x1_, y0_, Colour{0, 0, 0}, 0.8, false);
@@ -211,13 +251,20 @@ void WorldMap::drawGraticule(Canvas& canvas, double step) const {
     if (orthographic_) {
         const double labelLon = std::round(centre_.longitude / step) * step;
         const double labelLat = std::clamp(std::round(centre_.latitude / step) * step, -90.0 + step, 90.0 - step);
-        double x = 0.0, y = 0.0;
-        for (double lat = -90.0 + step; lat < 90.0; lat += step)
-            if (project(GeoPoint{lat, labelLon}, x, y))
-                canvas.text(x + 1.5, y - 1.5, degreesLabel(lat, true), kLabel, kSize, Command::Face::Sans, Command::Align::Left);
+        // Near a pole the meridians crowd together: a label too near one already set is
+        // left out.
+        std::vector<std::pair<double, double>> placed;
+        const auto label = [&](GeoPoint p, double dx, double dy, const std::string& text) {
+            double x = 0.0, y = 0.0;
+            if (!project(p, x, y)) return;
+            for (const auto& [px, py] : placed)
+                if (std::hypot(x - px, y - py) < 24.0) return;
+            placed.emplace_back(x, y);
+            canvas.text(x + dx, y + dy, text, kLabel, kSize, Command::Face::Sans, Command::Align::Left);
+        };
+        for (double lat = -90.0 + step; lat < 90.0; lat += step) label(GeoPoint{lat, labelLon}, 1.5, -1.5, degreesLabel(lat, true));
         for (double lon = -180.0; lon < 180.0; lon += step)
-            if (lon != labelLon && project(GeoPoint{labelLat, lon}, x, y))
-                canvas.text(x + 1.5, y + 7.0, degreesLabel(lon, false), kLabel, kSize, Command::Face::Sans, Command::Align::Left);
+            if (lon != labelLon) label(GeoPoint{labelLat, lon}, 1.5, 7.0, degreesLabel(lon, false));
         return;
     }
     for (double lat = std::ceil(south_ / step) * step; lat <= north_; lat += step) {

@@ -22,6 +22,11 @@ class WorldMap {
 public:
     // The whole visible hemisphere centred on `centre`, in a disc of `radius` about (cx, cy).
     static WorldMap orthographic(GeoPoint centre, double cx, double cy, double radius);
+    // The orthographic view centred on `centre`, enlarged so that every point of `fit`
+    // stands within the rectangle (x0, y0)-(x1, y1), and cut to it: a detail without the
+    // distortion of a projection of the plane near the poles.
+    static WorldMap orthographicDetail(GeoPoint centre, const std::vector<GeoPoint>& fit, double x0, double y0, double x1,
+                                       double y1);
     // The box of latitudes and longitudes (west may exceed east across the date line),
     // drawn in the rectangle (x0, y0)-(x1, y1) with equal scales along the parallel of
     // the box's middle and the meridian.
@@ -40,6 +45,7 @@ public:
 
 private:
     bool orthographic_ = true;
+    bool cut_ = false;  // an orthographic view cut to its rectangle
     GeoPoint centre_;
     double sinLat0_ = 0.0, cosLat0_ = 1.0;
     double cx_ = 0.0, cy_ = 0.0, radius_ = 1.0;

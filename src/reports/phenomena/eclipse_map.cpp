@@ -207,10 +207,19 @@ void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
         double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
         pathBox(path, e, south, north, west, east);
         const double y0 = cy + globeRadius + 22.0, y1 = height - kMargin - legendHeight - 12.0;
-        const draw::WorldMap detail = draw::WorldMap::detail(south, north, west, east, kMargin + 26.0, y0, width - kMargin, y1);
         double span = east - west;
         if (span <= 0.0) span += 360.0;
-        detail.drawBase(canvas, gridStep(std::max(span, north - south)));
+        // Within 60 degrees of the equator the plate carree with its parallels straight
+        // reads best; a path that reaches higher is shown on the enlarged globe, where the
+        // parallels converge as they do.
+        const bool polar = north > 60.0 || south < -60.0;
+        std::vector<GeoPoint> all = path.central;
+        all.insert(all.end(), path.north.begin(), path.north.end());
+        all.insert(all.end(), path.south.begin(), path.south.end());
+        const draw::WorldMap detail =
+            polar ? draw::WorldMap::orthographicDetail(GeoPoint{e.latitude, e.longitude}, all, kMargin + 26.0, y0, width - kMargin, y1)
+                  : draw::WorldMap::detail(south, north, west, east, kMargin + 26.0, y0, width - kMargin, y1);
+        detail.drawBase(canvas, polar ? 10.0 : gridStep(std::max(span, north - south)));
         drawPath(canvas, detail, path, 10);
         drawMarks(canvas, detail, e, request, path);
         legendY = y1 + 22.0;
