@@ -5,20 +5,18 @@
 #include <cstdio>
 #include <string>
 
+#include "astrometry/angles.h"
+#include "data/constants.h"
 #include "data/world_coastlines.h"
 
 namespace sx::draw {
 
 namespace {
 
-constexpr double kRadians = M_PI / 180.0;
-constexpr Colour kCoast{0.25, 0.25, 0.25}, kBorder{0.55, 0.55, 0.55}, kGraticule{0.78, 0.78, 0.78}, kLabel{0.35, 0.35, 0.35};
+using data::kRadiansPerDegree;
+using astro::wrap180;
 
-double wrap180(double d) {
-    d = std::fmod(d + 180.0, 360.0);
-    if (d < 0.0) d += 360.0;
-    return d - 180.0;
-}
+constexpr Colour kCoast{0.25, 0.25, 0.25}, kBorder{0.55, 0.55, 0.55}, kGraticule{0.78, 0.78, 0.78}, kLabel{0.35, 0.35, 0.35};
 
 // "30°N", "120°W", "0°".
 std::string degreesLabel(double v, bool latitude) {
@@ -78,8 +76,8 @@ WorldMap WorldMap::orthographic(GeoPoint centre, double cx, double cy, double ra
     WorldMap m;
     m.orthographic_ = true;
     m.centre_ = centre;
-    m.sinLat0_ = std::sin(centre.latitude * kRadians);
-    m.cosLat0_ = std::cos(centre.latitude * kRadians);
+    m.sinLat0_ = std::sin(centre.latitude * kRadiansPerDegree);
+    m.cosLat0_ = std::cos(centre.latitude * kRadiansPerDegree);
     m.cx_ = cx, m.cy_ = cy, m.radius_ = radius;
     return m;
 }
@@ -108,7 +106,7 @@ WorldMap WorldMap::detail(double south, double north, double west, double east, 
     double width = east - west;
     if (width <= 0.0) width += 360.0;
     m.centre_ = GeoPoint{(south + north) / 2.0, wrap180(west + width / 2.0)};
-    const double stretch = std::max(0.05, std::cos(m.centre_.latitude * kRadians));
+    const double stretch = std::max(0.05, std::cos(m.centre_.latitude * kRadiansPerDegree));
     m.scale_ = std::min((x1 - x0) / (width * stretch), (y1 - y0) / (north - south));
     m.cosLat0_ = stretch;
     m.cx_ = (x0 + x1) / 2.0, m.cy_ = (y0 + y1) / 2.0;
@@ -118,7 +116,7 @@ WorldMap WorldMap::detail(double south, double north, double west, double east, 
 void WorldMap::place(GeoPoint p, double& x, double& y, double& seen) const {
     const double dl = wrap180(p.longitude - centre_.longitude);
     if (orthographic_) {
-        const double phi = p.latitude * kRadians, l = dl * kRadians;
+        const double phi = p.latitude * kRadiansPerDegree, l = dl * kRadiansPerDegree;
         const double cp = std::cos(phi), sp = std::sin(phi), cl = std::cos(l);
         x = cx_ + radius_ * cp * std::sin(l);
         y = cy_ - radius_ * (cosLat0_ * sp - sinLat0_ * cp * cl);

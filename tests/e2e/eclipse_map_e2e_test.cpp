@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "data/constants.h"
 #include "e2e/program_run.h"
 
 namespace sx::test {
 namespace {
 
-constexpr double kRad = M_PI / 180.0;
+constexpr double kRad = data::kRadiansPerDegree;
 
 struct Vertex {
     double x, y;

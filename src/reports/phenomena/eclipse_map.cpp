@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "astrometry/angles.h"
 #include "draw/world_map.h"
 #include "reports/phenomena/eclipse_pages.h"
 #include "reports/phenomena/phenomena_words.h"
@@ -21,12 +22,6 @@ using draw::GeoPoint;
 constexpr Colour kBlack{0, 0, 0}, kCentral{0.72, 0.08, 0.08}, kLimit{0.10, 0.28, 0.72}, kObserver{0.05, 0.45, 0.10},
     kText{0.15, 0.15, 0.15};
 constexpr double kMargin = 42.0;
-
-double wrap180(double d) {
-    d = std::fmod(d + 180.0, 360.0);
-    if (d < 0.0) d += 360.0;
-    return d - 180.0;
-}
 
 std::string format(const char* pattern, double value) {
     char text[64];
@@ -129,15 +124,15 @@ void pathBox(const Path& path, const Phenomenon& e, double& south, double& north
         for (const GeoPoint& p : *line) {
             south = std::min(south, p.latitude);
             north = std::max(north, p.latitude);
-            const double d = wrap180(p.longitude - e.longitude);
+            const double d = astro::wrap180(p.longitude - e.longitude);
             lo = std::min(lo, d);
             hi = std::max(hi, d);
         }
     const double latMargin = std::max(2.0, 0.15 * (north - south)), lonMargin = std::max(3.0, 0.1 * (hi - lo));
     south = std::max(-89.0, south - latMargin);
     north = std::min(89.0, north + latMargin);
-    west = wrap180(e.longitude + lo - lonMargin);
-    east = wrap180(e.longitude + hi + lonMargin);
+    west = astro::wrap180(e.longitude + lo - lonMargin);
+    east = astro::wrap180(e.longitude + hi + lonMargin);
 }
 
 // A graticule's spacing that gives a handful of lines over `span` degrees.
@@ -227,15 +222,14 @@ void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
     drawLegend(canvas, result, e, request, central, kMargin, legendY);
 }
 
-std::vector<std::pair<double, std::vector<draw::Command>>> solarEclipseMapPages(const PhenomenaResult& result,
-                                                                                 const PhenomenaRequest& request,
-                                                                                 double width, double height) {
-    std::vector<std::pair<double, std::vector<draw::Command>>> pages;
+std::vector<std::vector<draw::Command>> solarEclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
+                                                             double width, double height) {
+    std::vector<std::vector<draw::Command>> pages;
     for (const Phenomenon& p : result.list) {
         if (p.kind != PhenomenonKind::SolarEclipse) continue;
         draw::RecordingCanvas canvas;
         drawSolarEclipseMap(canvas, result, p, request, width, height);
-        pages.emplace_back(p.tt, std::move(canvas.commands));
+        pages.push_back(std::move(canvas.commands));
     }
     return pages;
 }

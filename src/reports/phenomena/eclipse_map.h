@@ -15,11 +15,9 @@ namespace sx {
 void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& eclipse,
                          const PhenomenaRequest& request, double width, double height);
 
-// The maps of the solar eclipses in `result`, for the PDF: a page each, keyed by the
-// eclipse's greatest instant (TT).
-std::vector<std::pair<double, std::vector<draw::Command>>> solarEclipseMapPages(const PhenomenaResult& result,
-                                                                                 const PhenomenaRequest& request,
-                                                                                 double width, double height);
+// The maps of the solar eclipses in `result`, for the PDF: a page each, in the list's order.
+std::vector<std::vector<draw::Command>> solarEclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
+                                                             double width, double height);
 
 // The map of the first solar eclipse in `result` as an SVG document (empty when it has none).
 std::string solarEclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request);

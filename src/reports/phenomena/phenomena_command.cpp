@@ -528,18 +528,15 @@ int runPhenomena(BatchRun& run) {
                                    "; from the apparent geocentric places of date";
                 if (request.hasPlace) note += "; seen from " + placeText(request);
                 for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height())) pdf.addDrawnPage(page);
-                // Each solar eclipse's page is followed by its map.
+                // Each solar eclipse's page is followed by its map: the eclipses' pages and
+                // the maps both stand in the order of the list.
                 const auto maps = solarEclipseMapPages(result, request, pdf.width(), pdf.height());
-                std::size_t map = 0, solar = 0;
-                std::vector<double> order;
-                for (const Phenomenon& p : result.list)
-                    if (p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::LunarEclipse)
-                        order.push_back(p.kind == PhenomenonKind::SolarEclipse ? p.tt : NAN);
                 const auto typeset = typesetEclipsePages(pages("\u00b0"), pdf.width(), pdf.height());
-                for (std::size_t k = 0; k < typeset.size(); ++k) {
-                    pdf.addDrawnPage(typeset[k]);
-                    if (k < order.size() && !std::isnan(order[k]) && solar++ < maps.size() && map < maps.size())
-                        pdf.addDrawnPage(maps[map++].second);
+                std::size_t page = 0, map = 0;
+                for (const Phenomenon& p : result.list) {
+                    if (p.kind != PhenomenonKind::SolarEclipse && p.kind != PhenomenonKind::LunarEclipse) continue;
+                    if (page < typeset.size()) pdf.addDrawnPage(typeset[page++]);
+                    if (p.kind == PhenomenonKind::SolarEclipse && map < maps.size()) pdf.addDrawnPage(maps[map++]);
                 }
                 written = pdf.finish();
             }
