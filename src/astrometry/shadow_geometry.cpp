@@ -159,4 +159,25 @@ void siteVelocity(const Elements& e, const Vector3& site, double& dXi, double& d
     dEta = dot(v, e.j);
 }
 
+bool limitOf(const Elements& e, double dx, double dy, double side, bool umbra, Ground& out) {
+    Ground g;
+    if (!groundOf(e, e.x, e.y, g, true)) return false;
+    // The point moves the edge's radius and direction; a few rounds settle it.
+    for (int n = 0; n < 6; ++n) {
+        double dxi = 0.0, deta = 0.0;
+        siteVelocity(e, g.position, dxi, deta);
+        const double vx = dx - dxi, vy = dy - deta, speed = std::hypot(vx, vy);
+        if (speed == 0.0) return false;
+        double nx = -vy / speed, ny = vx / speed;
+        if (ny * side < 0.0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const double radius = umbra ? std::fabs(e.l2 - g.zeta * e.tanF2) : e.l1 - g.zeta * e.tanF1;
+        if (!groundOf(e, e.x + radius * nx, e.y + radius * ny, g)) return false;
+    }
+    out = g;
+    return true;
+}
+
 }  // namespace sx::astro::shadow

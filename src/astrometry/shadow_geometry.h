@@ -93,4 +93,11 @@ double outlineDistance(const Elements& e, double x, double y, double& nearestX, 
 // per day), for the path's width and the duration on it.
 void siteVelocity(const Elements& e, const Vector3& site, double& dXi, double& dEta);
 
+// The limit of the umbra (or, `umbra` false, of the penumbra) on one side (`side` +1
+// north, -1 south) at an instant, from the axis's rate (dx, dy) in the plane (Earth radii
+// per day): the point of the ground where the shadow's edge, at the radius it has at that
+// point's distance from the plane, lies across the shadow's motion over the turning
+// Earth from the axis. False where that point is off the Earth.
+bool limitOf(const Elements& e, double dx, double dy, double side, bool umbra, Ground& out);
+
 }  // namespace sx::astro::shadow

@@ -52,6 +52,8 @@ public:
             return a.tt != b.tt ? a.tt < b.tt : a.kind < b.kind;
         });
         for (PathPoint& p : result_.paths) p.ut = sky_.utOf(p.tt);
+        std::sort(result_.outlines.begin(), result_.outlines.end(),
+                  [](const events::ShadowOutline& a, const events::ShadowOutline& b) { return a.eventTt < b.eventTt; });
         for (Phenomenon& p : result_.list) {
             p.ut = sky_.utOf(p.tt);
             if (request_.hasPlace && p.kind >= PhenomenonKind::LunarEclipse && p.kind <= PhenomenonKind::EclipseP4)
@@ -453,6 +455,7 @@ PhenomenaResult findPhenomena(const PhenomenaRequest& request, astro::Astrometry
         all.ok = all.ok && found.ok;
         all.list.insert(all.list.end(), found.list.begin(), found.list.end());
         all.paths.insert(all.paths.end(), found.paths.begin(), found.paths.end());
+        all.outlines.insert(all.outlines.end(), found.outlines.begin(), found.outlines.end());
         if (!found.cut.empty()) {
             all.cut = found.cut;
             all.cutAtUt = found.cutAtUt;

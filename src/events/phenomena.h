@@ -6,6 +6,7 @@
 
 #include "astrometry/message_sink.h"
 #include "astrometry/place_pipeline.h"
+#include "events/shadow_outline.h"
 
 namespace sx {
 
@@ -86,6 +87,12 @@ struct Phenomenon {
     // An occultation at a place: the Sun's altitude then (geocentric, degrees), for
     // whether it happens in daylight, twilight or the night.
     double sunAltitude = NAN;
+    // A central solar eclipse's maximum at a place: how far the place is from the central
+    // line and in which direction the nearest point of it lies (degrees from north), and
+    // the distance to the nearest limit of the central phase (northern or southern).
+    double lineDistanceKm = NAN, lineAzimuth = NAN, limitDistanceKm = NAN;
+    bool limitIsNorthern = false;
+    EclipseType pathType = EclipseType::None;  // the eclipse's own type (total, annular, hybrid)
 };
 
 // One row of a central solar eclipse's path: where the shadow's axis and the limits of
@@ -124,6 +131,9 @@ struct PhenomenaRequest {
     double height = 0.0;  // metres above the ellipsoid
     // Whether to give the path table of each central solar eclipse.
     bool paths = false;
+    // Whether to trace the outline of each solar eclipse's and occultation's shadow on
+    // the Earth (its limits and its curves of the horizon), and an occultation's track.
+    bool outlines = false;
     // TT - UT in seconds for every instant, in place of the editions' (to compare with
     // predictions made with another); NAN: the editions'.
     double deltaT = NAN;
@@ -133,6 +143,8 @@ struct PhenomenaResult {
     bool ok = true;  // false when a place was refused (a date outside the span)
     std::vector<Phenomenon> list;  // in time order
     std::vector<PathPoint> paths;  // with PhenomenaRequest::paths: the path tables, in time order
+    // With PhenomenaRequest::outlines: the shadows' outlines, in time order.
+    std::vector<events::ShadowOutline> outlines;
     // Why nothing was searched: the interval reaches past what the editions can give
     // (their series less half a day at each end, for the light time of the outer planets
     // and the samples beside the interval).

@@ -12,6 +12,7 @@
 #include "astrometry/shadow_geometry.h"
 #include "catalog/object_lookup.h"
 #include "data/builtin_stars.h"
+#include "events/shadow_outline.h"
 
 namespace sx::phenomena_search {
 
@@ -234,7 +235,8 @@ public:
             globalContacts(sun, p);
             result_.list.push_back(p);
             if (request_.paths && p.central) pathTable(sun, p);
-            if (request_.hasPlace) localSolar(sun, g.t);
+            if (request_.outlines) outlineOf(sun, p.tt, p.partialBegins, p.partialEnds);
+            if (request_.hasPlace) localSolar(sun, p);
         }
     }
 
@@ -291,31 +293,6 @@ public:
             p.durationS = 2.0 * std::fabs(l.L2) / speed * kSecondsPerDayD;  // a phase too short to sample: the umbra's passage
     }
 
-    // The limit of the umbra on one side at an instant: the point of the ground where the
-    // umbra's edge, at the radius it has at that point's distance from the plane, lies
-    // across the motion from the axis.
-    bool limitPoint(const astro::shadow::Elements& e, double dx, double dy, double side, double& lat, double& lon) {
-        namespace sh = astro::shadow;
-        sh::Ground g;
-        if (!sh::groundOf(e, e.x, e.y, g, true)) return false;
-        for (int n = 0; n < 6; ++n) {
-            double dxi = 0.0, deta = 0.0;
-            sh::siteVelocity(e, g.position, dxi, deta);
-            const double vx = dx - dxi, vy = dy - deta, speed = std::hypot(vx, vy);
-            if (speed == 0.0) return false;
-            double nx = -vy / speed, ny = vx / speed;
-            if (ny * side < 0.0) {
-                nx = -nx;
-                ny = -ny;
-            }
-            const double radius = std::fabs(e.l2 - g.zeta * e.tanF2);
-            if (!sh::groundOf(e, e.x + radius * nx, e.y + radius * ny, g)) return false;
-        }
-        lat = g.latitude;
-        lon = g.longitude;
-        return true;
-    }
-
     // The path table: every five minutes of UT while the axis meets the Earth, and its
     // two ends (the central line at sunrise and at sunset).
     // The interval around greatest eclipse in which a quantity is negative: its last
@@ -368,15 +345,106 @@ public:
             }
             double dx = 0.0, dy = 0.0;
             if (axisRate(sun, t, dx, dy)) {
-                limitPoint(e, dx, dy, 1.0, row.northLatitude, row.northLongitude);
-                limitPoint(e, dx, dy, -1.0, row.southLatitude, row.southLongitude);
+                sh::Ground limit;
+                if (sh::limitOf(e, dx, dy, 1.0, true, limit)) {
+                    row.northLatitude = limit.latitude;
+                    row.northLongitude = limit.longitude;
+                }
+                if (sh::limitOf(e, dx, dy, -1.0, true, limit)) {
+                    row.southLatitude = limit.latitude;
+                    row.southLongitude = limit.longitude;
+                }
             }
             result_.paths.push_back(row);
         }
     }
 
+    // The shadow's outline between the instants it first and last touches the Earth.
+    events::ShadowOutline& outlineOf(const Source& source, double greatest, double begin, double end) {
+        events::ShadowOutline& o = result_.outlines.emplace_back();
+        o.eventTt = greatest;
+        if (std::isnan(begin) || std::isnan(end)) return o;
+        const events::ElementsAt at = [this, source](double t, astro::shadow::Elements& e) { return elementsAt(source, t, e); };
+        if (!events::traceOutline(at, begin, end, 2.0 / 1440.0, false, o)) ok_ = false;
+        return o;
+    }
+
+    // The least of `f` (NAN where it has no value) between `begin` and `end`: the best of
+    // samples every `step`, refined by golden section between its neighbours.
+    template <typename F>
+    static double leastOf(const F& f, double begin, double end, double step) {
+        const auto value = [&f](double t) {
+            const double v = f(t);
+            return std::isnan(v) ? INFINITY : v;
+        };
+        double best = begin, bestValue = INFINITY;
+        for (double t = begin; t <= end; t += step)
+            if (const double v = value(t); v < bestValue) {
+                bestValue = v;
+                best = t;
+            }
+        if (!std::isfinite(bestValue)) return NAN;
+        double a = std::max(begin, best - step), b = std::min(end, best + step);
+        const double r = (std::sqrt(5.0) - 1.0) / 2.0;
+        double c = b - r * (b - a), d = a + r * (b - a), fc = value(c), fd = value(d);
+        while (b - a > 0.05 / 86400.0) {
+            if (fc < fd) {
+                b = d, d = c, fd = fc;
+                c = b - r * (b - a), fc = value(c);
+            } else {
+                a = c, c = d, fc = fd;
+                d = a + r * (b - a), fd = value(d);
+            }
+        }
+        return std::min({bestValue, fc, fd});
+    }
+
+    // How far a place is from a central eclipse's path: the nearest point of the central
+    // line (its distance and direction) and of each limit of the central phase; the
+    // nearest limit is given.
+    void pathDistances(const Source& sun, double begin, double end, EclipseType type, const astro::shadow::Site& site,
+                       Phenomenon& max) {
+        namespace sh = astro::shadow;
+        if (std::isnan(begin) || std::isnan(end)) return;
+        double lineLat = NAN, lineLon = NAN;
+        const auto toLine = [&](double t) -> double {
+            sh::Elements e;
+            sh::Ground g;
+            if (!elementsAt(sun, t, e) || !sh::groundOf(e, e.x, e.y, g)) return NAN;
+            const double d = events::groundDistanceKm(site.latitude, site.longitude, g.latitude, g.longitude);
+            if (std::isnan(lineLat) || d < events::groundDistanceKm(site.latitude, site.longitude, lineLat, lineLon)) {
+                lineLat = g.latitude;
+                lineLon = g.longitude;
+            }
+            return d;
+        };
+        constexpr double kStep = 2.0 / 1440.0;
+        max.lineDistanceKm = leastOf(toLine, begin, end, kStep);
+        if (std::isnan(max.lineDistanceKm)) return;
+        max.lineAzimuth = events::groundAzimuth(site.latitude, site.longitude, lineLat, lineLon);
+        double limits[2];
+        for (int n = 0; n < 2; ++n) {
+            const double side = n == 0 ? 1.0 : -1.0;
+            const auto toLimit = [&](double t) -> double {
+                sh::Elements e;
+                sh::Ground g;
+                double dx = 0.0, dy = 0.0;
+                if (!elementsAt(sun, t, e) || !axisRate(sun, t, dx, dy) || !sh::limitOf(e, dx, dy, side, true, g)) return NAN;
+                return events::groundDistanceKm(site.latitude, site.longitude, g.latitude, g.longitude);
+            };
+            limits[n] = leastOf(toLimit, begin, end, kStep);
+        }
+        const bool north = std::isnan(limits[1]) || limits[0] <= limits[1];
+        max.limitDistanceKm = north ? limits[0] : limits[1];
+        max.limitIsNorthern = north;
+        max.pathType = type;
+    }
+
     // What the request's place sees of a solar eclipse.
-    void localSolar(const Source& sun, double greatest) {
+    void localSolar(const Source& sun, const Phenomenon& eclipse) {
+        const double greatest = eclipse.tt, centralBegins = eclipse.centralBegins, centralEnds = eclipse.centralEnds;
+        const bool centralEclipse = eclipse.central;
+        const EclipseType eclipseType = eclipse.eclipse;
         const astro::shadow::Site site{request_.latitude, request_.longitude, request_.height};
         LocalContacts c;
         if (!localContacts(sun, site, greatest, 0.25, 0.004, true, c)) {
@@ -407,6 +475,7 @@ public:
         max->magnitude = c.atMaximum.magnitude();
         max->obscuration = c.atMaximum.obscuration();
         if (central) max->durationS = (c.inner.back().t - c.inner.front().t) * kSecondsPerDayD;
+        if (centralEclipse) pathDistances(sun, centralBegins, centralEnds, eclipseType, site, *max);
         dropUnseen(first);
     }
 
@@ -504,8 +573,38 @@ public:
                     o.southLatitude = south;
                     o.northLatitude = north;
                 }
+                if (request_.outlines) occultationOutline(target, g.t);
                 if (request_.hasPlace) localOccultation(target, g.t, name);
             }
+        }
+    }
+
+    // An occultation's band on the Earth: its outline, and the track of the shadow's axis
+    // every two minutes with the Sun's altitude there (whether it is seen by day, in
+    // twilight or at night).
+    void occultationOutline(const Source& target, double greatest) {
+        namespace sh = astro::shadow;
+        double begin = NAN, end = NAN;
+        bracket(shadowReach(target), greatest, begin, end);
+        events::ShadowOutline& o = outlineOf(target, greatest, begin, end);
+        double axisBegins = NAN, axisEnds = NAN;
+        const auto axis = [this, &target](double t, double& v) { return axisOutline(target, t, v); };
+        bracket(axis, greatest, axisBegins, axisEnds);
+        if (std::isnan(axisBegins) || std::isnan(axisEnds)) return;
+        constexpr double kStep = 2.0 / 1440.0;
+        for (double t = axisBegins;; t = std::min(axisEnds, t + kStep)) {
+            sh::Elements e;
+            sh::Ground g;
+            if (!elementsAt(target, t, e)) return;
+            if (sh::groundOf(e, e.x, e.y, g, t == axisBegins || t == axisEnds)) {
+                const SkyPlace sun = at(Body::Sun, t);
+                const double h = e.gast + (g.longitude - sun.ra) * kRadiansPerDegree, phi = g.latitude * kRadiansPerDegree,
+                             dec = sun.dec * kRadiansPerDegree;
+                const double altitude =
+                    std::asin(std::clamp(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h), -1.0, 1.0));
+                o.central.push_back(events::ShadowPoint{t, g.latitude, g.longitude, altitude / kRadiansPerDegree});
+            }
+            if (t >= axisEnds) break;
         }
     }
 

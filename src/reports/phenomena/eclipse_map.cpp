@@ -20,7 +20,7 @@ using draw::Command;
 using draw::GeoPoint;
 
 constexpr Colour kBlack{0, 0, 0}, kCentral{0.72, 0.08, 0.08}, kLimit{0.10, 0.28, 0.72}, kObserver{0.05, 0.45, 0.10},
-    kText{0.15, 0.15, 0.15};
+    kText{0.15, 0.15, 0.15}, kPartial{0.55, 0.35, 0.05}, kHorizon{0.45, 0.25, 0.55};
 constexpr double kMargin = 42.0;
 
 std::string format(const char* pattern, double value) {
@@ -50,6 +50,37 @@ Path pathOf(const PhenomenaResult& result, const Phenomenon& e) {
         if (!std::isnan(row.southLatitude)) path.south.push_back(GeoPoint{row.southLatitude, row.southLongitude});
     }
     return path;
+}
+
+const events::ShadowOutline* outlineOf(const PhenomenaResult& result, const Phenomenon& e) {
+    for (const events::ShadowOutline& o : result.outlines)
+        if (o.eventTt == e.tt) return &o;
+    return nullptr;
+}
+
+std::vector<GeoPoint> geoLine(const std::vector<events::ShadowPoint>& points) {
+    std::vector<GeoPoint> line;
+    line.reserve(points.size());
+    for (const events::ShadowPoint& p : points) line.push_back(GeoPoint{p.latitude, p.longitude});
+    return line;
+}
+
+std::string utClock(double ut);
+
+// The outline of the partial eclipse: its northern and southern limits, the curves where
+// it begins or ends at sunrise or sunset (dashed), and where the penumbra first and last
+// touches the Earth (P1, P4) with their times.
+void drawOutline(draw::Canvas& canvas, const draw::WorldMap& map, const events::ShadowOutline& o, double utLessTt) {
+    for (const auto* pieces : {&o.north, &o.south})
+        for (const auto& piece : *pieces) map.drawLine(canvas, geoLine(piece), kPartial, 0.9, false, "partial limit");
+    for (const auto& curve : o.horizon) map.drawLine(canvas, geoLine(curve), kHorizon, 0.7, true, "horizon curve");
+    for (const auto& [point, name] : {std::pair{&o.first, "P1 "}, std::pair{&o.last, "P4 "}}) {
+        double x = 0.0, y = 0.0;
+        if (std::isnan(point->tt) || !map.project(GeoPoint{point->latitude, point->longitude}, x, y)) continue;
+        canvas.circle(x, y, 2.2, kHorizon, true, 0.0);
+        canvas.text(x + 3.5, y + 8.0, name + utClock(point->tt + utLessTt), kHorizon, 6.5, Command::Face::SansBold,
+                    Command::Align::Left);
+    }
 }
 
 // Minutes of UT since midnight, to the minute.
@@ -162,6 +193,11 @@ void drawLegend(draw::Canvas& canvas, const PhenomenaResult& result, const Pheno
         row(kLimit, false, std::string("Limits of the ") + (e.eclipse == EclipseType::Annular ? "annular" : "total") +
                                " phase (the " + (e.eclipse == EclipseType::Annular ? "antumbra" : "umbra") + "'s edges)");
     }
+ row(kPartial, false, "Northern and southern limits of the partial eclipse");
+    canvas.line(x, y - 2.5, x + 18.0, y - 2.5, kHorizon, 0.7, true);
+    canvas.text(x + 24.0, y, "The eclipse begins or ends at sunrise or sunset; P1, P4: the partial eclipse begins and ends (UT)",
+                kText, 8.0, Command::Face::Sans, Command::Align::Left);
+    y += 11.0;
     canvas.circle(x + 9.0, y - 2.5, 3.2, kBlack, false, 1.0);
     canvas.text(x + 24.0, y,
                 "Greatest eclipse " + utClock(e.ut) + " UT at " + placeLabel(e.latitude, e.longitude) + ", magnitude " +
@@ -169,12 +205,18 @@ void drawLegend(draw::Canvas& canvas, const PhenomenaResult& result, const Pheno
                 kText, 8.0, Command::Face::Sans, Command::Align::Left);
     y += 11.0;
     if (!request.hasPlace) return;
-    std::string seen = "no eclipse there";
+    std::string seen = "no eclipse there", distance;
     for (const Phenomenon& p : result.list)
-        if (p.kind == PhenomenonKind::EclipseMax && std::fabs(p.tt - e.tt) < 0.5)
+        if (p.kind == PhenomenonKind::EclipseMax && std::fabs(p.tt - e.tt) < 0.5) {
             seen = lowerCase(eclipseTypeWord(p.eclipse)) + ", magnitude " + format("%.3f", p.magnitude) + " at " + utClock(p.ut) +
                    " UT" + (p.aboveHorizon ? "" : " (the Sun below the horizon)");
+            distance = pathDistanceText(p);
+        }
     row(kObserver, true, "Observer at " + placeLabel(request.latitude, request.longitude) + ": " + seen);
+    if (!distance.empty()) {
+        distance[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(distance[0])));
+        canvas.text(x + 24.0, y, distance, kText, 8.0, Command::Face::Sans, Command::Align::Left);
+    }
 }
 
 }  // namespace
@@ -189,12 +231,14 @@ void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
                 kText, 8.5, Command::Face::SerifItalic, Command::Align::Left);
     // The globe above, the detail below it; a partial eclipse has only the globe, larger.
     const double top = kMargin + 24.0;
-    const double legendHeight = 60.0;
+    const double legendHeight = 84.0;
     const double globeRadius = central ? std::min((width - 2.0 * kMargin) / 2.0, (height - top - legendHeight - kMargin) * 0.28)
                                        : std::min((width - 2.0 * kMargin) / 2.0, (height - top - legendHeight - kMargin) / 2.0);
     const double cx = width / 2.0, cy = top + globeRadius;
     const draw::WorldMap globe = draw::WorldMap::orthographic(GeoPoint{e.latitude, e.longitude}, cx, cy, globeRadius);
     globe.drawBase(canvas, 30.0);
+    const events::ShadowOutline* outline = outlineOf(result, e);
+    if (outline) drawOutline(canvas, globe, *outline, e.ut - e.tt);
     if (central) drawPath(canvas, globe, path, 30);
     drawMarks(canvas, globe, e, request, path);
     double legendY = cy + globeRadius + 24.0;
@@ -215,6 +259,7 @@ void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
             polar ? draw::WorldMap::orthographicDetail(GeoPoint{e.latitude, e.longitude}, all, kMargin + 26.0, y0, width - kMargin, y1)
                   : draw::WorldMap::detail(south, north, west, east, kMargin + 26.0, y0, width - kMargin, y1);
         detail.drawBase(canvas, polar ? 10.0 : gridStep(std::max(span, north - south)));
+        if (outline) drawOutline(canvas, detail, *outline, e.ut - e.tt);
         drawPath(canvas, detail, path, 10);
         drawMarks(canvas, detail, e, request, path);
         legendY = y1 + 22.0;

@@ -1,6 +1,7 @@
 #include "reports/phenomena/eclipse_pages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -163,6 +164,10 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                                        format("%.4f", p->magnitude) + ", obscuration " + format("%.4f", p->obscuration);
                     if (!std::isnan(p->durationS)) seen += ", lasting " + durationText(p->durationS);
                     page.notes.push_back(seen);
+                    if (std::string distance = pathDistanceText(*p); !distance.empty()) {
+                        distance[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(distance[0])));
+                        page.notes.push_back(distance + ".");
+                    }
                 }
             }
             page.notes.push_back("P: the contact's position angle on the Sun's limb, from north through east.");

@@ -208,7 +208,8 @@ CsvTable csvOf(const PhenomenaResult& result) {
     CsvTable csv({"time_tt", "time_ut", "event", "body", "body2", "angle_deg", "distance_km", "magnitude", "type", "gamma",
                   "penumbral_magnitude", "umbral_magnitude", "altitude_deg", "above_horizon", "azimuth_deg", "obscuration",
                   "latitude_deg", "longitude_deg", "path_width_km", "duration_s", "central", "latitude_south_deg",
-                  "latitude_north_deg", "sun_altitude_deg"});
+                  "latitude_north_deg", "sun_altitude_deg", "path_line_km", "path_line_azimuth_deg", "path_limit_km",
+                  "path_limit"});
     static const char* const kTypes[] = {"", "penumbral", "partial", "total", "annular", "hybrid"};
     for (const Phenomenon& p : result.list) {
         const bool solar = p.kind >= PhenomenonKind::SolarEclipse && p.kind <= PhenomenonKind::EclipseC4;
@@ -226,6 +227,9 @@ CsvTable csvOf(const PhenomenaResult& result) {
         if (p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::Occultation) csv.text(p.central ? "yes" : "no");
         else csv.empty();
         csv.number(p.southLatitude, 2).number(p.northLatitude, 2).number(p.sunAltitude, 2);
+        csv.number(p.lineDistanceKm, 1).number(p.lineAzimuth, 0).number(p.limitDistanceKm, 1);
+        if (std::isnan(p.limitDistanceKm)) csv.empty();
+        else csv.text(p.limitIsNorthern ? "north" : "south");
         csv.endRow();
     }
     return csv;
@@ -459,6 +463,8 @@ int runPhenomena(BatchRun& run) {
     // The path tables go on the eclipse pages of the text and the PDF, and in their own CSV.
     request.paths = table == "path" || run.format == OutputFormat::Text || run.format == OutputFormat::Pdf ||
                     run.format == OutputFormat::Svg;
+    // The maps draw the shadows' outlines.
+    request.outlines = run.format == OutputFormat::Pdf || run.format == OutputFormat::Svg;
     if (run.format == OutputFormat::Svg) request.groups = kEclipses;  // the map of an eclipse
     astro::RecordedMessages messages;
     const PhenomenaResult result = findPhenomena(request, almanac.caches, messages);

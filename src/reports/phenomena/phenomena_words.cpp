@@ -193,6 +193,7 @@ std::string phenomenonText(const Phenomenon& p, const std::string& degree) {
             std::string text = std::string("  eclipse of the Sun here: greatest, ") + eclipseTypeWord(p.eclipse) + ", magnitude " +
                                fixed(p.magnitude, 3) + ", obscuration " + fixed(p.obscuration, 3);
             if (!std::isnan(p.durationS)) text += ", lasting " + durationText(p.durationS);
+            if (const std::string path = pathDistanceText(p); !path.empty()) text += "; " + path;
             return text;
         }
         case PhenomenonKind::EclipseC3:
@@ -211,6 +212,28 @@ std::string phenomenonText(const Phenomenon& p, const std::string& degree) {
             return "  occultation of " + occultedName(p) + " here: emersion, position angle " + fixed(p.angle, 0) + degree;
     }
     return "";
+}
+
+const char* compassPoint(double azimuth) {
+    static constexpr const char* kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                              "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    const double a = azimuth - 360.0 * std::floor(azimuth / 360.0);
+    return kPoints[static_cast<int>(std::floor(a / 22.5 + 0.5)) % 16];
+}
+
+std::string pathDistanceText(const Phenomenon& max) {
+    if (std::isnan(max.lineDistanceKm) || std::isnan(max.limitDistanceKm)) return "";
+    const char* phase = max.pathType == EclipseType::Total     ? "totality"
+                        : max.pathType == EclipseType::Annular ? "the annular phase"
+                                                               : "the central phase";
+    const std::string limit = max.limitIsNorthern ? "northern limit" : "southern limit";
+    const std::string line = fixed(max.lineDistanceKm, 0) + " km " + compassPoint(max.lineAzimuth);
+    // Inside the path the place sees the central phase; outside it sees a partial eclipse.
+    if (max.eclipse == EclipseType::Total || max.eclipse == EclipseType::Annular)
+        return std::string("inside the path of ") + phase + ": the central line " + line + ", the " + limit + " " +
+               fixed(max.limitDistanceKm, 0) + " km";
+    return std::string("the path of ") + phase + " passes " + fixed(max.limitDistanceKm, 0) + " km " +
+           compassPoint(max.lineAzimuth) + " (its " + limit + "; the central line " + fixed(max.lineDistanceKm, 0) + " km)";
 }
 
 }  // namespace sx

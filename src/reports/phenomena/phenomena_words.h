@@ -19,5 +19,12 @@ const char* bodyWord(int body);
 // The phenomenon in words: "Mercury at greatest elongation east (18.9 degrees)". `degree`
 // is the degree sign to use.
 std::string phenomenonText(const Phenomenon& p, const std::string& degree);
+// A central solar eclipse's path from a place, at the place's maximum: "the path of
+// totality passes 31 km SSW (its northern limit; the central line 98 km)", or inside it
+// "inside the path of totality: the central line 12 km NNE, the southern limit 31 km".
+// Empty without the distances.
+std::string pathDistanceText(const Phenomenon& max);
+// "SSW": the point of the 16-point compass nearest a direction (degrees from north).
+const char* compassPoint(double azimuth);
 
 }  // namespace sx
