@@ -131,8 +131,11 @@ void traceLimit(const ElementsAt& at, const std::vector<double>& times, double s
     if (piece.size() >= 2) pieces.push_back(std::move(piece));
 }
 
-void traceHorizon(const ElementsAt& at, const std::vector<double>& times, bool umbra,
-                  std::vector<std::vector<ShadowPoint>>& curves, bool& ok) {
+// The curves of the horizon; a curve that runs from the first instant starts at `first`
+// (where the shadow touches the Earth, its edge meeting the limb in one point), one that
+// runs to the last ends at `last`.
+void traceHorizon(const ElementsAt& at, const std::vector<double>& times, bool umbra, const ShadowPoint& first,
+                  const ShadowPoint& last, std::vector<std::vector<ShadowPoint>>& curves, bool& ok) {
     std::vector<ShadowPoint> entering, leaving;
     const auto present = [&](double t) {
         ShadowPoint a, b;
@@ -161,8 +164,10 @@ void traceHorizon(const ElementsAt& at, const std::vector<double>& times, bool u
                 entering.push_back(ea);
                 leaving.push_back(eb);
             }
+            if (!here && t == times.back() && !std::isnan(last.tt)) entering.push_back(last);
             if (!here) close();
         }
+        if (t == times.front() && !std::isnan(first.tt)) entering.push_back(first);
         if (here) {
             entering.push_back(a);
             leaving.push_back(b);
@@ -170,6 +175,7 @@ void traceHorizon(const ElementsAt& at, const std::vector<double>& times, bool u
         previous = here;
         previousT = t;
     }
+    if (!std::isnan(last.tt) && !entering.empty()) entering.push_back(last);
     close();
 }
 
@@ -196,7 +202,7 @@ bool traceOutline(const ElementsAt& at, double begin, double end, double step, b
     const std::vector<double> times = instants(begin, end, step);
     traceLimit(at, times, 1.0, umbra, out.north, ok);
     traceLimit(at, times, -1.0, umbra, out.south, ok);
-    traceHorizon(at, times, umbra, out.horizon, ok);
+    traceHorizon(at, times, umbra, out.first, out.last, out.horizon, ok);
     return ok;
 }
 

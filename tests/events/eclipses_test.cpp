@@ -14,6 +14,8 @@
 #include "astrometry/place_pipeline.h"
 #include "astrometry/shadow_geometry.h"
 #include "data/builtin_stars.h"
+#include "data/constants.h"
+#include "shell/iso_date.h"
 #include "reports/phenomena/phenomena_words.h"
 #include "events/phenomena_fixture.h"
 
@@ -526,6 +528,138 @@ TEST_F(Eclipses, ThePathOf2024April8) {
         EXPECT_LT(p.southLatitude, p.centralLatitude);
     }
     EXPECT_GT(rows, 30);
+}
+
+// NASA's path of the total eclipse of 2024 April 8 (Espenak,
+// eclipse.gsfc.nasa.gov/SEpath/SEpath2001/SE2024Apr08Tpath.html): the northern and
+// southern limits and the central line at four instants, degrees and minutes. Its UT rests
+// on its own delta T and its ephemeris, which move all three lines together along the path
+// by about 2 km; across the path, where a limit is what an observer relies on, each line
+// lies within a kilometre of ours and the path's width agrees to a few hundred metres.
+TEST_F(Eclipses, The2024LimitsAsNasaPublishesThem) {
+    struct Row {
+        const char* ut;
+        double north[4], south[4], central[4];  // degrees, minutes of latitude (N +), of longitude (E +)
+    };
+    const Row rows[] = {{"18:00", {20, 53.8, -109, -30.6}, {19, 44.6, -108, -1.5}, {20, 19.2, -108, -45.8}},
+                        {"18:30", {29, 32.2, -101, -11.9}, {28, 15.1, -99, -49.8}, {28, 53.6, -100, -30.7}},
+                        {"19:00", {38, 3.8, -90, -18.7}, {36, 36.0, -89, -14.5}, {37, 19.7, -89, -46.6}},
+                        {"19:20", {43, 35.6, -79, -16.9}, {42, 0.4, -78, -40.9}, {42, 47.8, -78, -59.2}}};
+    PhenomenaRequest request;
+    request.paths = true;
+    request.deltaT = 70.6;
+    const PhenomenaResult r = find(2024, 4, 8, 1.0, kEclipses, request);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ut);
+        std::size_t k = 0;
+        while (k < r.paths.size() && julianToIso(r.paths[k].ut, 0).substr(11, 5) != row.ut) ++k;
+        ASSERT_TRUE(k > 0 && k + 1 < r.paths.size());
+        const PathPoint &p = r.paths[k], &before = r.paths[k - 1], &after = r.paths[k + 1];
+        // The path's direction here, and the offset of NASA's point across it (km, north-west side +).
+        const double cosLat = std::cos(p.centralLatitude * data::kRadiansPerDegree);
+        const double dn = after.centralLatitude - before.centralLatitude, de = (after.centralLongitude - before.centralLongitude) * cosLat;
+        const double along = std::hypot(dn, de);
+        const auto across = [&](const double (&nasa)[4], double latitude, double longitude) {
+            const double vn = (nasa[0] + nasa[1] / 60.0 - latitude) * 111.2;
+            const double ve = (nasa[2] + nasa[3] / 60.0 - longitude) * 111.2 * cosLat;
+            EXPECT_LT(std::fabs(vn * dn / along + ve * de / along), 3.0);  // along the path
+            return (vn * de - ve * dn) / along * -1.0;
+        };
+        const double n = across(row.north, p.northLatitude, p.northLongitude);
+        const double s = across(row.south, p.southLatitude, p.southLongitude);
+        const double c = across(row.central, p.centralLatitude, p.centralLongitude);
+        EXPECT_LT(std::fabs(n), 1.2);
+        EXPECT_LT(std::fabs(s), 1.2);
+        EXPECT_LT(std::fabs(c), 1.2);
+        EXPECT_LT(std::fabs(n - s), 0.4);  // the width
+    }
+}
+
+// The outline of the partial eclipse checked by what places on it see, from their own
+// contacts: on a curve of the horizon the eclipse begins or ends with the Sun on the
+// horizon; on the northern limit it only grazes, a little south of it there is a small
+// eclipse and a little north of it none. The curves of the horizon begin at P1 and end at
+// P4, where the penumbra first and last touches the Earth.
+TEST_F(Eclipses, TheOutlineOfThePartialEclipseAsItsPlacesSeeIt) {
+    PhenomenaRequest request;
+    request.outlines = true;
+    request.deltaT = 70.6;
+    const PhenomenaResult r = find(2024, 4, 8, 1.0, kEclipses, request);
+    ASSERT_EQ(r.outlines.size(), 1u);
+    const events::ShadowOutline& o = r.outlines[0];
+    const std::vector<Phenomenon> e = only(r.list, PhenomenonKind::SolarEclipse);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(o.first.tt, e[0].partialBegins);
+    EXPECT_EQ(o.last.tt, e[0].partialEnds);
+    ASSERT_EQ(o.horizon.size(), 2u);  // gamma 0.34: the penumbra wholly on the Earth for a while
+    const auto reaches = [](const std::vector<events::ShadowPoint>& curve, const events::ShadowPoint& p) {
+        double nearest = INFINITY;
+        for (const events::ShadowPoint& q : curve)
+            nearest = std::min(nearest, events::groundDistanceKm(q.latitude, q.longitude, p.latitude, p.longitude));
+        return nearest;
+    };
+    EXPECT_LT(reaches(o.horizon.front(), o.first), 0.001);
+    EXPECT_LT(reaches(o.horizon.back(), o.last), 0.001);
+    ASSERT_FALSE(o.north.empty());
+    ASSERT_FALSE(o.horizon.empty());
+    const auto seen = [&](double latitude, double longitude) {
+        PhenomenaRequest at = request;
+        at.outlines = false;
+        at.hasPlace = true;
+        at.latitude = latitude;
+        at.longitude = longitude;
+        const std::vector<Phenomenon> max = only(find(2024, 4, 8, 1.0, kEclipses, at).list, PhenomenonKind::EclipseMax);
+        return max.empty() ? 0.0 : max[0].magnitude;
+    };
+    // A point of the northern limit in the middle of its run.
+    const events::ShadowPoint& limit = o.north[0][o.north[0].size() / 2];
+    EXPECT_LT(seen(limit.latitude, limit.longitude), 0.003);
+    EXPECT_GT(seen(limit.latitude - 1.0, limit.longitude), 0.003);
+    EXPECT_EQ(seen(limit.latitude + 0.5, limit.longitude), 0.0);
+    // A point of a horizon curve: a contact there at its instant, the Sun on the horizon.
+    const events::ShadowPoint& h = o.horizon[0][o.horizon[0].size() / 3];
+    PhenomenaRequest at = request;
+    at.outlines = false;
+    at.hasPlace = true;
+    at.latitude = h.latitude;
+    at.longitude = h.longitude;
+    const PhenomenaResult local = find(2024, 4, 8, 1.0, kEclipses, at);
+    double nearest = INFINITY, altitude = NAN;
+    for (const Phenomenon& p : local.list)
+        if ((p.kind == PhenomenonKind::EclipseC1 || p.kind == PhenomenonKind::EclipseC4) && std::fabs(p.tt - h.tt) < nearest) {
+            nearest = std::fabs(p.tt - h.tt);
+            altitude = p.altitude;
+        }
+    EXPECT_LT(nearest, 10.0 * kSecond);
+    EXPECT_NEAR(altitude, 0.0, 0.1);
+}
+
+// The distance from a place to a central path, against where the place's own contacts say
+// the limit lies: 2027 August 2, on the meridian of Seville, moving south across the
+// northern limit of totality.
+TEST_F(Eclipses, HowFarAPlaceLiesFromThePath) {
+    const auto at = [&](double latitude) {
+        PhenomenaRequest request;
+        request.hasPlace = true;
+        request.latitude = latitude;
+        request.longitude = -5.98;
+        const std::vector<Phenomenon> max = only(find(2027, 8, 2, 1.0, kEclipses, request).list, PhenomenonKind::EclipseMax);
+        EXPECT_EQ(max.size(), 1u);
+        return max.empty() ? Phenomenon{} : max[0];
+    };
+    const Phenomenon seville = at(37.39), outside = at(36.76), inside = at(36.75);
+    EXPECT_EQ(seville.eclipse, EclipseType::Partial);
+    EXPECT_NEAR(seville.limitDistanceKm, 70.0, 1.5);
+    EXPECT_TRUE(seville.limitIsNorthern);
+    EXPECT_EQ(std::string(compassPoint(seville.lineAzimuth)), "S");
+    EXPECT_EQ(pathDistanceText(seville), "the path of totality passes 70 km S (its northern limit; the central line 189 km)");
+    // Half a kilometre either side of the limit, and what each place sees agrees.
+    EXPECT_EQ(outside.eclipse, EclipseType::Partial);
+    EXPECT_EQ(inside.eclipse, EclipseType::Total);
+    EXPECT_LT(outside.limitDistanceKm, 1.0);
+    EXPECT_LT(inside.limitDistanceKm, 1.0);
+    EXPECT_NEAR(outside.lineDistanceKm - inside.lineDistanceKm, 1.1, 0.2);
+    EXPECT_EQ(pathDistanceText(inside).rfind("inside the path of totality: the central line 118 km S", 0), 0u);
 }
 
 }  // namespace
