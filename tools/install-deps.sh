@@ -3,7 +3,7 @@
 # compiler, CMake and make, GoogleTest, the ncurses terminal library, tmux and ps for the
 # test that drives the program in a real terminal, man for the test of the installation,
 # python3 for the tests that read the CSV tables and the iCalendar file with standard
-# readers (python3-icalendar); the date/tz
+# readers (python3-icalendar), and the maps' GeoJSON (python3-shapely); the date/tz
 # library and the time zone database for zones by name. With
 # arguments: those Debian packages (the ephemeris fit, the fuzzers and the benchmarks name
 # theirs).
@@ -13,7 +13,7 @@
 # what is missing is named, with a non-zero exit status.
 #   usage: tools/install-deps.sh [PACKAGE...]
 set -eu
-default_packages="g++ cmake make libgtest-dev libncurses-dev libhowardhinnant-date-dev tzdata libcairo2-dev pkg-config fonts-dejavu-core poppler-utils librsvg2-bin tmux procps man-db python3 python3-icalendar"
+default_packages="g++ cmake make libgtest-dev libncurses-dev libhowardhinnant-date-dev tzdata libcairo2-dev pkg-config fonts-dejavu-core poppler-utils librsvg2-bin tmux procps man-db python3 python3-icalendar python3-shapely"
 
 if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
   if [ "$#" -gt 0 ]; then packages="$*"; else packages="$default_packages"; fi

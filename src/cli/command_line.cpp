@@ -133,8 +133,12 @@ void setShared(SharedValues& o, const std::string& name, const std::string& v) {
             o.format = OutputFormat::Ics;
         } else if (v == "svg") {
             o.format = OutputFormat::Svg;
+        } else if (v == "geojson") {
+            o.format = OutputFormat::GeoJson;
+        } else if (v == "kml") {
+            o.format = OutputFormat::Kml;
         } else {
-            throw UsageError{"--format is text, csv, pdf, ics or svg, not '" + v + "'"};
+            throw UsageError{"--format is text, csv, pdf, ics, svg, geojson or kml, not '" + v + "'"};
         }
     } else if (name == "--start") {
         if (v == "now" || v == "today") {
@@ -233,14 +237,25 @@ void parseOptions(const ReportDescription& report, const std::vector<std::string
     }
     for (const ReportOption& option : report.options)
         if (option.required && !own.given(option.name)) throw UsageError{"this report needs " + std::string(option.name)};
-    if ((shared.format == OutputFormat::Pdf && !report.pdf) || (shared.format == OutputFormat::Ics && !report.ics) ||
-        (shared.format == OutputFormat::Svg && !report.svg)) {
+    const auto takes = [](const ReportDescription& r, OutputFormat f) {
+        switch (f) {
+            case OutputFormat::Pdf: return r.pdf;
+            case OutputFormat::Ics: return r.ics;
+            case OutputFormat::Svg: return r.svg;
+            case OutputFormat::GeoJson: case OutputFormat::Kml: return r.geo;
+            default: return true;
+        }
+    };
+    if (!takes(report, shared.format)) {
         const OutputFormat f = shared.format;
-        const char* const name = f == OutputFormat::Pdf ? "pdf" : f == OutputFormat::Ics ? "ics" : "svg";
+        const char* const name = f == OutputFormat::Pdf   ? "pdf"
+                                 : f == OutputFormat::Ics ? "ics"
+                                 : f == OutputFormat::Svg ? "svg"
+                                 : f == OutputFormat::Kml ? "kml"
+                                                          : "geojson";
         std::string takers;
         for (const ReportDescription* r : reportList())
-            if (f == OutputFormat::Pdf ? r->pdf : f == OutputFormat::Ics ? r->ics : r->svg)
-                takers += (takers.empty() ? "" : ", ") + std::string(r->name);
+            if (takes(*r, f)) takers += (takers.empty() ? "" : ", ") + std::string(r->name);
         throw UsageError{std::string("--format ") + name + " is for " + takers + "; " + std::string(report.name) +
                          " writes text or csv"};
     }

@@ -116,6 +116,15 @@ void drawCommand(cairo_t* cr, const Command& c) {
             cairo_set_dash(cr, nullptr, 0, 0.0);
             break;
         }
+        case Command::Kind::Polygon: {
+            if (c.points.size() < 6) break;
+            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.opacity);
+            cairo_move_to(cr, c.points[0], c.points[1]);
+            for (std::size_t k = 2; k + 1 < c.points.size(); k += 2) cairo_line_to(cr, c.points[k], c.points[k + 1]);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            break;
+        }
         case Command::Kind::Circle:
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
             cairo_new_sub_path(cr);

@@ -80,6 +80,14 @@ void SvgCanvas::polyline(const std::vector<std::pair<double, double>>& points, C
             (dashed ? " stroke-dasharray=\"6 4\"" : "") + tagAttribute(tag) + "/>\n";
 }
 
+void SvgCanvas::polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) {
+    if (points.size() < 3) return;
+    svg_ += "<polygon points=\"";
+    for (std::size_t k = 0; k < points.size(); ++k)
+        svg_ += (k ? " " : "") + svgNumber(points[k].first) + "," + svgNumber(points[k].second);
+    svg_ += "\" fill=\"" + rgbText(c) + "\" fill-opacity=\"" + svgNumber(opacity) + "\" stroke=\"none\"/>\n";
+}
+
 void SvgCanvas::circle(double x, double y, double radius, Colour c, bool filled, double width) {
     svg_ += "<circle cx=\"" + svgNumber(x) + "\" cy=\"" + svgNumber(y) + "\" r=\"" + svgNumber(radius) + "\" " +
             (filled ? "fill=\"" + rgbText(c) + "\""
@@ -123,6 +131,17 @@ void RecordingCanvas::polyline(const std::vector<std::pair<double, double>>& poi
     Command d = commandOf(Command::Kind::Polyline, c);
     d.width = width, d.dashed = dashed;
     d.points.reserve(2 * points.size());
+    for (const auto& [x, y] : points) {
+        d.points.push_back(x);
+        d.points.push_back(y);
+    }
+    commands.push_back(std::move(d));
+}
+
+void RecordingCanvas::polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) {
+    if (points.size() < 3) return;
+    Command d = commandOf(Command::Kind::Polygon, c);
+    d.opacity = opacity, d.filled = true;
     for (const auto& [x, y] : points) {
         d.points.push_back(x);
         d.points.push_back(y);

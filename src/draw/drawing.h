@@ -12,7 +12,7 @@ namespace sx::draw {
 
 // One step of a drawing, in points from the top left of the page.
 struct Command {
-    enum class Kind { Line, Circle, Ellipse, Text, Polyline };
+    enum class Kind { Line, Circle, Ellipse, Text, Polyline, Polygon };
     Kind kind = Kind::Line;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // Line: the ends; Circle, Ellipse, Text: (x1, y1)
     double radius = 0.0, radius2 = 0.0;             // Circle: radius; Ellipse: the two radii
@@ -21,7 +21,8 @@ struct Command {
     double r = 0.0, g = 0.0, b = 0.0;               // colour
     bool dashed = false, filled = false;
     std::string text;                               // UTF-8
-    std::vector<double> points;                     // Polyline: x, y, x, y...
+    std::vector<double> points;                     // Polyline, Polygon: x, y, x, y...
+    double opacity = 1.0;                           // Polygon: its fill's
     // Text of a typeset page: its face, its size in points (0: the drawing's 12 pt sans),
     // and where (x1, y1) stands: the start of the baseline, its end, or its middle.
     enum class Face { Sans, SansBold, Serif, SerifBold, SerifItalic };

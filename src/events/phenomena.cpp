@@ -58,6 +58,8 @@ public:
             p.ut = sky_.utOf(p.tt);
             if (request_.hasPlace && p.kind >= PhenomenonKind::LunarEclipse && p.kind <= PhenomenonKind::EclipseP4)
                 localAltitude(p);
+            if (request_.outlines && p.kind >= PhenomenonKind::LunarEclipse && p.kind <= PhenomenonKind::EclipseP4)
+                subLunarPoint(p);
         }
         result_.ok = ok_;
         return result_;
@@ -412,6 +414,19 @@ private:
                 }
             }
         }
+    }
+
+    // For the map of a lunar eclipse: where the Moon stands in the zenith at the instant
+    // (geocentric), in the phenomenon's latitude and longitude.
+    void subLunarPoint(Phenomenon& p) {
+        SkyPlace m;
+        if (!sky_.place(Body::Moon, p.tt, m)) {
+            ok_ = false;
+            return;
+        }
+        const double gast = astro::greenwichSiderealTime(sky_.utOf(p.tt), 0.0, astro::SiderealKind::Apparent, astro::AccuracyLevel::Full);
+        p.latitude = m.dec;
+        p.longitude = astro::wrap180(m.ra - gast * 15.0);
     }
 
     // The Moon's altitude and azimuth at the request's place at the phenomenon's instant.

@@ -72,7 +72,8 @@ struct Phenomenon {
     // A solar eclipse at greatest eclipse: the place where it is greatest (geodetic, east
     // longitude), the Sun's azimuth there (its altitude in `altitude`), the width of the
     // path and the duration of the central phase there; whether the shadow's axis meets
-    // the Earth. At a place: the Sun's azimuth, the obscuration at maximum.
+    // the Earth. At a place: the Sun's azimuth, the obscuration at maximum. A lunar eclipse
+    // and its contacts, with PhenomenaRequest::outlines: where the Moon is in the zenith.
     double latitude = NAN, longitude = NAN, azimuth = NAN;
     double pathWidthKm = NAN, durationS = NAN, obscuration = NAN;
     bool central = false;

@@ -19,7 +19,7 @@ namespace sx {
 // in one list: its names, its options, its interactive activity and its command-line run.
 // A new report is one folder under reports/ and one line in the list (report_list.cpp).
 
-enum class OutputFormat { Text, Csv, Pdf, Ics, Svg };
+enum class OutputFormat { Text, Csv, Pdf, Ics, Svg, GeoJson, Kml };
 
 // A usage error met while a command-line run reads its options; the message names the
 // option. The command line prints it and exits with status 2.
@@ -117,6 +117,7 @@ struct ReportDescription {
     bool zoneClockTimes = false;
     int leastLines = 0;  // the fewest --lines it takes
     bool svg = false;    // it draws an SVG picture (--format svg)
+    bool geo = false;    // it writes shapes on the Earth (--format geojson, kml)
 };
 
 // Every report, in the order of the main menu.

@@ -118,7 +118,7 @@ TEST(BatchE2E, ExitStatusesAndMessages) {
         {{"sidereal", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"sidereal", "--lines"}, 2, "--lines needs a value"},
         {{"sidereal", "--start", "1994-02-30"}, 2, "is not an ISO 8601 date"},
-        {{"sidereal", "--format", "xml"}, 2, "--format is text, csv, pdf, ics or svg"},
+        {{"sidereal", "--format", "xml"}, 2, "--format is text, csv, pdf, ics, svg, geojson or kml"},
         {{"frobnicate"}, 2, "unknown report 'frobnicate'"},
         {{"riseset", "--object", "MARS", "--twilight"}, 2, "--twilight is for the Sun"},
         {{"positions", "--object", "XYZZY"}, 1, "Name not found: XYZZY"},

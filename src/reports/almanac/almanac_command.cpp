@@ -202,7 +202,7 @@ int runAlmanac(BatchRun& run) {
                 break;
             case OutputFormat::Pdf: addOpeningPages(pdf, opening); break;
             case OutputFormat::Ics:
-            case OutputFormat::Svg: break;  // not offered: refused with the options
+            case OutputFormat::Svg: case OutputFormat::GeoJson: case OutputFormat::Kml: break;  // not offered: refused with the options
         }
         if (pdf.failed()) written = pdf.finish();
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "astrometry/angles.h"
+#include "astrometry/constants.h"
 #include "draw/world_map.h"
 #include "reports/phenomena/eclipse_pages.h"
 #include "reports/phenomena/phenomena_words.h"
@@ -66,6 +67,21 @@ std::vector<GeoPoint> geoLine(const std::vector<events::ShadowPoint>& points) {
 }
 
 std::string utClock(double ut);
+
+using astro::kPi;
+constexpr double kRadians = astro::kRadiansPerDegree;
+
+std::string contactName(PhenomenonKind kind) {
+    switch (kind) {
+        case PhenomenonKind::EclipseP1: return "P1";
+        case PhenomenonKind::EclipseU1: return "U1";
+        case PhenomenonKind::EclipseU2: return "U2";
+        case PhenomenonKind::EclipseU3: return "U3";
+        case PhenomenonKind::EclipseU4: return "U4";
+        case PhenomenonKind::LunarEclipse: return "Max";
+        default: return "P4";
+    }
+}
 
 // The outline of the partial eclipse: its northern and southern limits, the curves where
 // it begins or ends at sunrise or sunset (dashed), and where the penumbra first and last
@@ -267,24 +283,129 @@ void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
     drawLegend(canvas, result, e, request, central, kMargin, legendY);
 }
 
-std::vector<std::vector<draw::Command>> solarEclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
-                                                             double width, double height) {
+namespace {
+
+constexpr Colour kShade{0.25, 0.25, 0.35};
+
+// The latitude on a meridian where the Moon, in the zenith at (dec, lon0), stands at the
+// altitude h (degrees): sin h = sin phi sin dec + cos phi cos dec cos H.
+double horizonLatitude(double dec, double lon0, double longitude, double h) {
+    const double d = dec * kRadians, hour = (longitude - lon0) * kRadians;
+    const double a = std::sin(d), b = std::cos(d) * std::cos(hour), r = std::hypot(a, b);
+    const double alpha = std::atan2(a, b), spread = std::acos(std::clamp(std::sin(h * kRadians) / r, -1.0, 1.0));
+    double phi = alpha - spread;
+    if (phi < -kPi / 2.0 || phi > kPi / 2.0) phi = alpha + spread;
+    return std::clamp(std::remainder(phi, 2.0 * kPi) / kRadians, -90.0, 90.0);
+}
+
+// The Moon's geocentric altitude at moonrise: its upper limb on the horizon with
+// refraction, 0.7275 of its parallax less 34' (the Moon's mean parallax, 57').
+constexpr double kMoonriseAltitude = 0.7275 * 57.0 / 60.0 - 34.0 / 60.0;
+
+double moonAltitude(double dec, double lon0, double latitude, double longitude) {
+    const double d = dec * kRadians, phi = latitude * kRadians, hour = (longitude - lon0) * kRadians;
+    return std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(hour)) / kRadians;
+}
+
+}  // namespace
+
+void drawLunarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& e,
+                         const PhenomenaRequest& request, double width, double height) {
+    canvas.text(kMargin, kMargin, eclipseTitle(e, "MOON"), kBlack, 12.0, Command::Face::SerifBold, Command::Align::Left);
+    canvas.text(kMargin, kMargin + 13.0, "Where the Moon is up at each contact: the curves of moonrise and moonset", kText, 8.5,
+                Command::Face::SerifItalic, Command::Align::Left);
+    std::vector<const Phenomenon*> contacts;
+    for (const Phenomenon& p : result.list)
+        if (std::fabs(p.tt - e.tt) < 0.3 && ((p.kind >= PhenomenonKind::EclipseP1 && p.kind <= PhenomenonKind::EclipseP4) || &p == &e) &&
+            !std::isnan(p.latitude))
+            contacts.push_back(&p);
+    const double x0 = kMargin, x1 = width - kMargin, y0 = kMargin + 30.0;
+    const double y1 = std::min(y0 + (x1 - x0) * 170.0 / 360.0, height - kMargin - 80.0);
+    const draw::WorldMap map = draw::WorldMap::detail(-85.0, 85.0, -180.0, 180.0, x0, y0, x1, y1);
+    // Shaded where the Moon is down at P1, and again where it is down at P4: clear where the
+    // whole eclipse is seen, darkest where none of it is.
+    for (const Phenomenon* c : contacts) {
+        if (c->kind != PhenomenonKind::EclipseP1 && c->kind != PhenomenonKind::EclipseP4) continue;
+        std::vector<std::pair<double, double>> area;
+        const bool southDown = moonAltitude(c->latitude, c->longitude, -84.9, c->longitude + 180.0) < kMoonriseAltitude;
+        for (double lon = -180.0; lon <= 180.0; lon += 2.0) {
+            double x = 0.0, y = 0.0;
+            if (map.project(GeoPoint{std::clamp(horizonLatitude(c->latitude, c->longitude, lon, kMoonriseAltitude), -84.9, 84.9), std::clamp(lon, -179.99, 179.99)}, x, y))
+                area.emplace_back(x, y);
+        }
+        area.emplace_back(x1, southDown ? y1 : y0);
+        area.emplace_back(x0, southDown ? y1 : y0);
+        canvas.polygon(area, kShade, 0.22);
+    }
+    map.drawBase(canvas, 30.0);
+    // The curves, each labelled where it crosses the equator.
+    for (const Phenomenon* c : contacts) {
+        std::vector<GeoPoint> curve;
+        for (double lon = -180.0; lon <= 180.0; lon += 1.0)
+            curve.push_back(GeoPoint{horizonLatitude(c->latitude, c->longitude, lon, kMoonriseAltitude), lon});
+        const bool outer = c->kind == PhenomenonKind::EclipseP1 || c->kind == PhenomenonKind::EclipseP4;
+        map.drawLine(canvas, curve, outer ? kHorizon : kLimit, 0.8, outer, "moon horizon");
+        const std::string name = contactName(c->kind);
+        for (const double side : {-90.0, 90.0}) {
+            // Where the curve crosses the equator: 90 degrees from the sub-lunar meridian.
+            double x = 0.0, y = 0.0;
+            const double lon = astro::wrap180(c->longitude + side);
+            if (map.project(GeoPoint{horizonLatitude(c->latitude, c->longitude, lon, kMoonriseAltitude), lon}, x, y))
+                canvas.text(x + 2.0, y - 2.0, name, outer ? kHorizon : kLimit, 6.5, Command::Face::SansBold, Command::Align::Left);
+        }
+    }
+    double x = 0.0, y = 0.0;
+    if (map.project(GeoPoint{e.latitude, e.longitude}, x, y)) {
+        canvas.circle(x, y, 3.2, kBlack, false, 1.0);
+        canvas.line(x - 5.0, y, x + 5.0, y, kBlack, 0.6, false);
+        canvas.line(x, y - 5.0, x, y + 5.0, kBlack, 0.6, false);
+    }
+    if (request.hasPlace && map.project(GeoPoint{request.latitude, request.longitude}, x, y)) {
+        canvas.circle(x, y, 2.6, kObserver, true, 0.0);
+        canvas.text(x + 4.0, y + 9.0, "Observer", kObserver, 6.5, Command::Face::SansBold, Command::Align::Left);
+    }
+    // The legend: the contacts' instants, and the shading.
+    double ly = y1 + 24.0;
+    const auto row = [&](const std::string& words) {
+        canvas.text(kMargin + 24.0, ly, words, kText, 8.0, Command::Face::Sans, Command::Align::Left);
+        ly += 11.0;
+    };
+    canvas.line(kMargin, ly - 2.5, kMargin + 18.0, ly - 2.5, kHorizon, 0.8, true);
+    row("Moonrise and moonset at the penumbral contacts P1 and P4 (the Moon's upper limb on the horizon)");
+    if (e.eclipse != EclipseType::Penumbral) {
+        canvas.line(kMargin, ly - 2.5, kMargin + 18.0, ly - 2.5, kLimit, 0.8, false);
+        row("Moonrise and moonset at the umbral contacts and at greatest eclipse");
+    }
+    canvas.polygon({{kMargin, ly - 7.0}, {kMargin + 18.0, ly - 7.0}, {kMargin + 18.0, ly + 1.0}, {kMargin, ly + 1.0}}, kShade, 0.44);
+    row("No part of the eclipse seen (the Moon down at P1 and at P4); lighter: a part of it; clear: all of it");
+    canvas.circle(kMargin + 9.0, ly - 2.5, 3.2, kBlack, false, 1.0);
+    row("The Moon in the zenith at greatest eclipse, " + utClock(e.ut) + " UT");
+    std::string times;
+    for (const Phenomenon* c : contacts) times += (times.empty() ? "" : ", ") + contactName(c->kind) + " " + utClock(c->ut);
+    row("Contacts (UT): " + times);
+}
+
+std::vector<std::vector<draw::Command>> eclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
+                                                        double width, double height) {
     std::vector<std::vector<draw::Command>> pages;
     for (const Phenomenon& p : result.list) {
-        if (p.kind != PhenomenonKind::SolarEclipse) continue;
+        if (p.kind != PhenomenonKind::SolarEclipse && p.kind != PhenomenonKind::LunarEclipse) continue;
         draw::RecordingCanvas canvas;
-        drawSolarEclipseMap(canvas, result, p, request, width, height);
+        if (p.kind == PhenomenonKind::SolarEclipse) drawSolarEclipseMap(canvas, result, p, request, width, height);
+        else drawLunarEclipseMap(canvas, result, p, request, width, height);
         pages.push_back(std::move(canvas.commands));
     }
     return pages;
 }
 
-std::string solarEclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request) {
+std::string eclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request) {
     for (const Phenomenon& p : result.list) {
-        if (p.kind != PhenomenonKind::SolarEclipse) continue;
+        if (p.kind != PhenomenonKind::SolarEclipse && p.kind != PhenomenonKind::LunarEclipse) continue;
         // An A4 page in points.
-        draw::SvgCanvas canvas(595.0, 842.0, eclipseTitle(p, "SUN"));
-        drawSolarEclipseMap(canvas, result, p, request, 595.0, 842.0);
+        const bool solar = p.kind == PhenomenonKind::SolarEclipse;
+        draw::SvgCanvas canvas(595.0, 842.0, eclipseTitle(p, solar ? "SUN" : "MOON"));
+        if (solar) drawSolarEclipseMap(canvas, result, p, request, 595.0, 842.0);
+        else drawLunarEclipseMap(canvas, result, p, request, 595.0, 842.0);
         return canvas.finish();
     }
     return {};

@@ -15,11 +15,19 @@ namespace sx {
 void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& eclipse,
                          const PhenomenaRequest& request, double width, double height);
 
-// The maps of the solar eclipses in `result`, for the PDF: a page each, in the list's order.
-std::vector<std::vector<draw::Command>> solarEclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
-                                                             double width, double height);
+// The map of a lunar eclipse: the world, with the curves of moonrise and moonset at each
+// contact, shaded where the Moon is down at the first and the last (clear where the
+// whole eclipse is seen), the point where the Moon is in the zenith at greatest eclipse.
+// Needs the sub-lunar points of PhenomenaRequest::outlines.
+void drawLunarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& eclipse,
+                         const PhenomenaRequest& request, double width, double height);
 
-// The map of the first solar eclipse in `result` as an SVG document (empty when it has none).
-std::string solarEclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request);
+// The maps of the solar and lunar eclipses in `result`, for the PDF: a page each, in the
+// list's order.
+std::vector<std::vector<draw::Command>> eclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
+                                                        double width, double height);
+
+// The map of the first eclipse in `result` as an SVG document (empty when it has none).
+std::string eclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request);
 
 }  // namespace sx

@@ -12,6 +12,7 @@
 #include "astrometry/calendar.h"
 #include "astrometry/edition_library.h"
 #include "reports/almanac/almanac_pdf.h"
+#include "reports/phenomena/eclipse_export.h"
 #include "reports/phenomena/eclipse_map.h"
 #include "reports/almanac/almanac_text.h"
 #include "reports/almanac/typeset_page.h"
@@ -430,7 +431,12 @@ std::vector<std::vector<draw::Command>> typesetPhenomena(const PhenomenaResult& 
         if (!std::isnan(p.altitude)) {
             room(kPitch);
             y += kPitch;
-            page.text(x + 46.0, y, "   " + localText(p, "\u00b0").substr(2), Face::SerifItalic, kSize);
+            // A solar eclipse's altitude is the Sun's where the eclipse is greatest, not at a place.
+            char where[96];
+            std::snprintf(where, sizeof where, "   greatest at %.2f\u00b0%c %.2f\u00b0%c, the Sun at altitude %.1f\u00b0", std::fabs(p.latitude),
+                          p.latitude < 0.0 ? 'S' : 'N', std::fabs(p.longitude), p.longitude < 0.0 ? 'W' : 'E', p.altitude);
+            page.text(x + 46.0, y, p.kind == PhenomenonKind::SolarEclipse ? std::string(where) : "   " + localText(p, "\u00b0").substr(2),
+                      Face::SerifItalic, kSize);
         }
     }
     pages.push_back(std::move(page.commands));
@@ -463,8 +469,15 @@ int runPhenomena(BatchRun& run) {
     // The path tables go on the eclipse pages of the text and the PDF, and in their own CSV.
     request.paths = table == "path" || run.format == OutputFormat::Text || run.format == OutputFormat::Pdf ||
                     run.format == OutputFormat::Svg;
-    // The maps draw the shadows' outlines.
-    request.outlines = run.format == OutputFormat::Pdf || run.format == OutputFormat::Svg;
+    // The maps and the exports draw the shadows' outlines.
+    const bool shapes = run.format == OutputFormat::GeoJson || run.format == OutputFormat::Kml;
+    request.outlines = run.format == OutputFormat::Pdf || run.format == OutputFormat::Svg || shapes;
+    if (shapes) {
+        request.paths = true;
+        request.groups &= kEclipses | kOccultations;
+        if (request.groups == 0)
+            throw UsageError{"--format geojson and kml give the paths of the solar eclipses and the occultations: --only eclipses or occultations"};
+    }
     if (run.format == OutputFormat::Svg) request.groups = kEclipses;  // the map of an eclipse
     astro::RecordedMessages messages;
     const PhenomenaResult result = findPhenomena(request, almanac.caches, messages);
@@ -511,18 +524,33 @@ int runPhenomena(BatchRun& run) {
         }
         case OutputFormat::Ics: written = writeWholeFile(*output, icsOf(result, "Phenomena " + title.substr(10), request, run.zone)); break;
         case OutputFormat::Svg: {
-            const std::string svg = solarEclipseMapSvg(result, request);
+            const std::string svg = eclipseMapSvg(result, request);
             if (svg.empty()) {
-                almanac.screen.show("No solar eclipse from " + julianToIso(request.startUt, 0).substr(0, 10) + " to " +
+                almanac.screen.show("No eclipse from " + julianToIso(request.startUt, 0).substr(0, 10) + " to " +
                                     julianToIso(request.endUt, 0).substr(0, 10) + ": no map written.");
                 return 1;
             }
-            int solar = 0;
-            for (const Phenomenon& p : result.list) solar += p.kind == PhenomenonKind::SolarEclipse;
-            if (solar > 1)
-                almanac.screen.show("The interval holds " + std::to_string(solar) +
-                                    " solar eclipses: the map is of the first; give --start and --days to choose another.");
+            int eclipses = 0;
+            for (const Phenomenon& p : result.list)
+                eclipses += p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::LunarEclipse;
+            if (eclipses > 1)
+                almanac.screen.show("The interval holds " + std::to_string(eclipses) +
+                                    " eclipses: the map is of the first; give --start and --days to choose another.");
             written = writeWholeFile(*output, svg);
+            break;
+        }
+        case OutputFormat::GeoJson: case OutputFormat::Kml: {
+            bool any = false;
+            for (const Phenomenon& p : result.list)
+                any = any || p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::Occultation;
+            if (!any) {
+                almanac.screen.show("No solar eclipse or occultation from " + julianToIso(request.startUt, 0).substr(0, 10) + " to " +
+                                    julianToIso(request.endUt, 0).substr(0, 10) + ": nothing written.");
+                return 1;
+            }
+            const std::string shapesText = run.format == OutputFormat::GeoJson ? geoJsonOf(result) : kmlOf(result);
+            if (output) written = writeWholeFile(*output, shapesText);
+            else run.csv = shapesText;
             break;
         }
         case OutputFormat::Pdf: {
@@ -536,13 +564,13 @@ int runPhenomena(BatchRun& run) {
                 for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height())) pdf.addDrawnPage(page);
                 // Each solar eclipse's page is followed by its map: the eclipses' pages and
                 // the maps both stand in the order of the list.
-                const auto maps = solarEclipseMapPages(result, request, pdf.width(), pdf.height());
+                const auto maps = eclipseMapPages(result, request, pdf.width(), pdf.height());
                 const auto typeset = typesetEclipsePages(pages("\u00b0"), pdf.width(), pdf.height());
                 std::size_t page = 0, map = 0;
                 for (const Phenomenon& p : result.list) {
                     if (p.kind != PhenomenonKind::SolarEclipse && p.kind != PhenomenonKind::LunarEclipse) continue;
                     if (page < typeset.size()) pdf.addDrawnPage(typeset[page++]);
-                    if (p.kind == PhenomenonKind::SolarEclipse && map < maps.size()) pdf.addDrawnPage(maps[map++]);
+                    if (map < maps.size()) pdf.addDrawnPage(maps[map++]);
                 }
                 written = pdf.finish();
             }
@@ -570,7 +598,7 @@ const ReportDescription& phenomenaDescription() {
         {"--start", "--zone", "--zd", "--lat", "--lon"},
         {{"--days", "N", "days from 0h UT of the date of --start (with --start; --year Y gives the whole year)", {}, false},
          {"--only", "LIST", "phases, seasons, moon, planets, conjunctions, eclipses, occultations (comma-\nseparated; all unless given; eclipses: the solar and lunar eclipses and the\ntransits, with their contacts; occultations: of the planets and Aldebaran,\nRegulus, Spica, Antares, Pollux and Alcyone by the Moon)", {}, false},
-         {"--output", "FILE", "write FILE (needed for pdf, ics and svg; svg: the map of the interval's first\nsolar eclipse)", {}, false},
+         {"--output", "FILE", "write FILE (needed for pdf, ics and svg; svg: the interval's first eclipse map;\ngeojson, kml: the paths of the solar eclipses and the bands of the occultations)", {}, false},
          {"--height", "M", "the height of the place of --lat/--lon above the ellipsoid, metres (default 0)", {}, false},
          {"--delta-t", "S", "TT - UT in seconds for every instant (default: the editions'), to compare with\npredictions made with another", {}, false},
          {"--table", "T", "CSV: events (default) | path (the path of each central solar eclipse)", {"events", "path"}, false},
@@ -579,7 +607,8 @@ const ReportDescription& phenomenaDescription() {
         "  starcodexarium --year 2027 phenomena --format ics --output phenomena2027.ics\n"
         "  starcodexarium phenomena --start 2027-03-01 --days 30 --only phases,conjunctions --zone Europe/Paris\n"
         "  starcodexarium --year 2027 phenomena --only eclipses,occultations --lat 36.72 --lon -4.42\n"
-        "  starcodexarium phenomena --start 2027-08-01 --days 2 --format svg --output eclipse.svg --lat 37.39 --lon -5.98\n",
+        "  starcodexarium phenomena --start 2027-08-01 --days 2 --format svg --output eclipse.svg --lat 37.39 --lon -5.98\n"
+        "  starcodexarium phenomena --start 2024-04-08 --days 1 --only eclipses --format geojson --output path.geojson\n",
         nullptr,
         runPhenomena,
         32767,
@@ -588,7 +617,8 @@ const ReportDescription& phenomenaDescription() {
         true,   // iCalendar
         false,
         0,
-        true};  // SVG: an eclipse's map
+        true,   // SVG: an eclipse's map
+        true};  // GeoJSON and KML: the paths
     return description;
 }
 
