@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,17 @@ void drawCommand(cairo_t* cr, const Command& c) {
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
             cairo_set_line_width(cr, c.width);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_move_to(cr, c.points[0], c.points[1]);
-            for (std::size_t k = 2; k + 1 < c.points.size(); k += 2) cairo_line_to(cr, c.points[k], c.points[k + 1]);
+            // A NAN pair begins the next line of the same path.
+            bool begin = true;
+            for (std::size_t k = 0; k + 1 < c.points.size(); k += 2) {
+                if (std::isnan(c.points[k])) {
+                    begin = true;
+                    continue;
+                }
+                if (begin) cairo_move_to(cr, c.points[k], c.points[k + 1]);
+                else cairo_line_to(cr, c.points[k], c.points[k + 1]);
+                begin = false;
+            }
             cairo_stroke(cr);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             cairo_set_dash(cr, nullptr, 0, 0.0);

@@ -1,5 +1,6 @@
 #include "draw/canvas.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sx::draw {
@@ -147,6 +148,25 @@ void RecordingCanvas::polygon(const std::vector<std::pair<double, double>>& poin
         d.points.push_back(y);
     }
     commands.push_back(std::move(d));
+}
+
+void RecordingCanvas::polylines(const std::vector<std::vector<std::pair<double, double>>>& lines, Colour c, double width,
+                                std::string_view) {
+    // One command: the lines' points, each line after the first begun by a NAN pair.
+    Command d = commandOf(Command::Kind::Polyline, c);
+    d.width = width;
+    for (const auto& points : lines) {
+        if (points.size() < 2) continue;
+        if (!d.points.empty()) {
+            d.points.push_back(NAN);
+            d.points.push_back(NAN);
+        }
+        for (const auto& [x, y] : points) {
+            d.points.push_back(x);
+            d.points.push_back(y);
+        }
+    }
+    if (!d.points.empty()) commands.push_back(std::move(d));
 }
 
 void RecordingCanvas::circle(double x, double y, double radius, Colour c, bool filled, double width) {

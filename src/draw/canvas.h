@@ -26,6 +26,11 @@ public:
     // A line through the points in turn, (x, y) pairs.
     virtual void polyline(const std::vector<std::pair<double, double>>& points, Colour c, double width, bool dashed,
                           std::string_view tag = {}) = 0;
+    // Many lines of one kind: each in turn, or (on a PDF page) as one path.
+    virtual void polylines(const std::vector<std::vector<std::pair<double, double>>>& lines, Colour c, double width,
+                           std::string_view tag) {
+        for (const auto& points : lines) polyline(points, c, width, false, tag);
+    }
     virtual void circle(double x, double y, double radius, Colour c, bool filled, double width) = 0;
     // A filled area through the points, shaded at an opacity (0..1) over what is under it.
     virtual void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) = 0;
@@ -66,6 +71,8 @@ private:
 // The drawing as commands for the drawing module (the PDF).
 class RecordingCanvas final : public Canvas {
 public:
+    void polylines(const std::vector<std::vector<std::pair<double, double>>>& lines, Colour c, double width,
+                   std::string_view tag) override;
     void line(double x1, double y1, double x2, double y2, Colour c, double width, bool dashed, std::string_view) override;
     void polyline(const std::vector<std::pair<double, double>>& points, Colour c, double width, bool dashed,
                   std::string_view) override;

@@ -21,7 +21,8 @@ struct Command {
     double r = 0.0, g = 0.0, b = 0.0;               // colour
     bool dashed = false, filled = false;
     std::string text;                               // UTF-8
-    std::vector<double> points;                     // Polyline, Polygon: x, y, x, y...
+    std::vector<double> points;                     // Polyline, Polygon: x, y, x, y... (a Polyline's NAN pair
+                                                    // begins its next line)
     double opacity = 1.0;                           // Polygon: its fill's
     // Text of a typeset page: its face, its size in points (0: the drawing's 12 pt sans),
     // and where (x1, y1) stands: the start of the baseline, its end, or its middle.

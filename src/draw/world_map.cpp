@@ -51,23 +51,73 @@ bool clipFractions(double x1, double y1, double x2, double y2, double bx0, doubl
 // Builds the visible pieces of a line from its points in turn.
 class Pieces {
 public:
-    explicit Pieces(std::vector<std::vector<std::pair<double, double>>>& out) : out_(out) {}
+    Pieces(std::vector<std::vector<std::pair<double, double>>>& out, bool thinned) : out_(out), thinned_(thinned) {}
+    // The 1:50m coastlines have many more points than a page shows, and each costs the PDF
+    // and the SVG their bytes: a point nearer the last one kept than kLeastStep is held
+    // back, and each closed piece is thinned by Douglas and Peucker's method to within
+    // kTolerance of its line. Both are well under the width of the thinnest line drawn.
+    static constexpr double kLeastStep = 0.25, kTolerance = 0.25;
     void add(double x, double y) {
         if (!open_) {
             out_.emplace_back();
             open_ = true;
+            held_ = false;
         }
         auto& piece = out_.back();
-        if (piece.empty() || piece.back().first != x || piece.back().second != y) piece.emplace_back(x, y);
+        if (thinned_ && !piece.empty() && std::hypot(piece.back().first - x, piece.back().second - y) < kLeastStep) {
+            if (piece.back().first != x || piece.back().second != y) {
+                heldX_ = x, heldY_ = y;
+                held_ = true;
+            }
+            return;
+        }
+        piece.emplace_back(x, y);
+        held_ = false;
     }
     void close() {
+        if (open_ && held_) out_.back().emplace_back(heldX_, heldY_);
         if (open_ && out_.back().size() < 2) out_.pop_back();
+        else if (open_ && thinned_) thin(out_.back());
         open_ = false;
+        held_ = false;
     }
 
 private:
     std::vector<std::vector<std::pair<double, double>>>& out_;
     bool open_ = false;
+    bool thinned_ = false;
+    bool held_ = false;
+    double heldX_ = 0.0, heldY_ = 0.0;
+
+    // Douglas and Peucker: the points each within kTolerance of the line through those kept.
+    static void thin(std::vector<std::pair<double, double>>& piece) {
+        if (piece.size() < 3) return;
+        std::vector<bool> keep(piece.size(), false);
+        keep.front() = keep.back() = true;
+        std::vector<std::pair<std::size_t, std::size_t>> spans{{0, piece.size() - 1}};
+        while (!spans.empty()) {
+            const auto [a, b] = spans.back();
+            spans.pop_back();
+            const double ax = piece[a].first, ay = piece[a].second, dx = piece[b].first - ax, dy = piece[b].second - ay;
+            const double length = std::hypot(dx, dy);
+            double worst = -1.0;
+            std::size_t at = a;
+            for (std::size_t k = a + 1; k < b; ++k) {
+                const double px = piece[k].first - ax, py = piece[k].second - ay;
+                const double d = length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
+                if (d > worst) worst = d, at = k;
+            }
+            if (worst > kTolerance) {
+                keep[at] = true;
+                spans.emplace_back(a, at);
+                spans.emplace_back(at, b);
+            }
+        }
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < piece.size(); ++k)
+            if (keep[k]) piece[n++] = piece[k];
+        piece.resize(n);
+    }
 };
 
 }  // namespace
@@ -137,8 +187,18 @@ bool WorldMap::project(GeoPoint p, double& x, double& y) const {
 
 void WorldMap::drawLine(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed,
                         std::string_view tag) const {
+    drawPieces(canvas, line, c, width, dashed, tag, false, nullptr);
+}
+
+void WorldMap::drawCurve(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed,
+                         std::string_view tag) const {
+    drawPieces(canvas, line, c, width, dashed, tag, true, nullptr);
+}
+
+void WorldMap::drawPieces(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed,
+                          std::string_view tag, bool thinned, Lines* gathered) const {
     std::vector<std::vector<std::pair<double, double>>> pieces;
-    Pieces out(pieces);
+    Pieces out(pieces, thinned);
     double px = 0.0, py = 0.0, pz = -1.0, plon = 0.0;
     for (std::size_t k = 0; k < line.size(); ++k) {
         double x = 0.0, y = 0.0, z = 0.0;
@@ -181,12 +241,13 @@ void WorldMap::drawLine(Canvas& canvas, const std::vector<GeoPoint>& line, Colou
     }
     out.close();
     if (!cut_) {
-        for (const auto& piece : pieces) canvas.polyline(piece, c, width, dashed, tag);
+        if (gathered) gathered->insert(gathered->end(), pieces.begin(), pieces.end());
+        else for (const auto& piece : pieces) canvas.polyline(piece, c, width, dashed, tag);
         return;
     }
     // The enlarged view: each piece cut again to the rectangle.
     std::vector<std::vector<std::pair<double, double>>> inside;
-    Pieces kept(inside);
+    Pieces kept(inside, thinned);
     for (const auto& piece : pieces) {
         for (std::size_t k = 1; k < piece.size(); ++k) {
             const auto [ax, ay] = piece[k - 1];
@@ -203,13 +264,81 @@ void WorldMap::drawLine(Canvas& canvas, const std::vector<GeoPoint>& line, Colou
         }
         kept.close();
     }
-    for (const auto& piece : inside) canvas.polyline(piece, c, width, dashed, tag);
+    if (gathered) gathered->insert(gathered->end(), inside.begin(), inside.end());
+    else for (const auto& piece : inside) canvas.polyline(piece, c, width, dashed, tag);
+}
+
+namespace {
+
+// The world's lines thinned by Douglas and Peucker's method to within 0.08 degrees (9 km),
+// for a map of under 3 points to the degree, where that is under a quarter point: made
+// once, on the first such map, and kept for the run.
+struct ThinnedWorld {
+    std::vector<std::int16_t> points;
+    std::vector<data::MapLine> lines;
+};
+
+const ThinnedWorld& thinnedWorld() {
+    static const ThinnedWorld world = [] {
+        constexpr double kTolerance = 8.0;  // hundredths of a degree
+        ThinnedWorld out;
+        const data::WorldLines all = data::worldLines();
+        std::vector<bool> keep;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+        for (std::uint32_t n = 0; n < all.lineCount; ++n) {
+            const data::MapLine& l = all.lines[n];
+            const std::int16_t* p = all.points + 2 * l.first;
+            keep.assign(l.count, false);
+            keep.front() = keep.back() = true;
+            spans.assign(1, {0, l.count - 1});
+            while (!spans.empty()) {
+                const auto [a, b] = spans.back();
+                spans.pop_back();
+                const double ax = p[2 * a], ay = p[2 * a + 1], dx = p[2 * b] - ax, dy = p[2 * b + 1] - ay, length = std::hypot(dx, dy);
+                double worst = -1.0;
+                std::uint32_t at = a;
+                for (std::uint32_t k = a + 1; k < b; ++k) {
+                    const double px = p[2 * k] - ax, py = p[2 * k + 1] - ay;
+                    const double d = length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
+                    if (d > worst) worst = d, at = k;
+                }
+                if (worst > kTolerance) {
+                    keep[at] = true;
+                    spans.emplace_back(a, at);
+                    spans.emplace_back(at, b);
+                }
+            }
+            data::MapLine thinned{static_cast<std::uint32_t>(out.points.size() / 2), 0, l.border};
+            for (std::uint32_t k = 0; k < l.count; ++k)
+                if (keep[k]) {
+                    out.points.push_back(p[2 * k]);
+                    out.points.push_back(p[2 * k + 1]);
+                    ++thinned.count;
+                }
+            out.lines.push_back(thinned);
+        }
+        return out;
+    }();
+    return world;
+}
+
+}  // namespace
+
+double WorldMap::pointsPerDegree() const {
+    return orthographic_ ? radius_ * kRadiansPerDegree : scale_;
 }
 
 void WorldMap::drawBase(Canvas& canvas, double step) const {
     drawGraticule(canvas, step);
-    const data::WorldLines world = data::worldLines();
+    data::WorldLines world = data::worldLines();
+    if (pointsPerDegree() < 3.0) {
+        const ThinnedWorld& thinned = thinnedWorld();
+        world = data::WorldLines{thinned.points.data(), thinned.lines.data(), static_cast<std::uint32_t>(thinned.lines.size())};
+    }
     std::vector<GeoPoint> line;
+    // The coasts and the borders each go to the canvas at once: on a PDF page one path
+    // each, not a thousand.
+    Lines coasts, borders;
     for (std::uint32_t k = 0; k < world.lineCount; ++k) {
         const data::MapLine& l = world.lines[k];
         line.clear();
@@ -217,9 +346,10 @@ void WorldMap::drawBase(Canvas& canvas, double step) const {
             const std::int16_t* p = world.points + 2 * (l.first + i);
             line.push_back(GeoPoint{p[1] / 100.0, p[0] / 100.0});
         }
-        if (l.border) drawLine(canvas, line, kBorder, 0.3, false, "border");
-        else drawLine(canvas, line, kCoast, 0.45, false, "coast");
+        drawPieces(canvas, line, l.border ? kBorder : kCoast, 0.0, false, {}, true, l.border ? &borders : &coasts);
     }
+    canvas.polylines(borders, kBorder, 0.3, "border");
+    canvas.polylines(coasts, kCoast, 0.45, "coast");
     if (orthographic_ && !cut_) {
         canvas.circle(cx_, cy_, radius_, Colour{0, 0, 0}, false, 0.8);
     } else {
@@ -235,12 +365,12 @@ void WorldMap::drawGraticule(Canvas& canvas, double step) const {
     for (double lon = -180.0; lon < 180.0; lon += step) {
         line.clear();
         for (double lat = -90.0; lat <= 90.0; lat += 1.0) line.push_back(GeoPoint{lat, lon});
-        drawLine(canvas, line, kGraticule, 0.3, false, "meridian");
+        drawPieces(canvas, line, kGraticule, 0.3, false, "meridian", true, nullptr);
     }
     for (double lat = -90.0 + step; lat < 90.0; lat += step) {
         line.clear();
         for (double lon = -180.0; lon <= 180.0; lon += 1.0) line.push_back(GeoPoint{lat, lon});
-        drawLine(canvas, line, kGraticule, 0.3, false, "parallel");
+        drawPieces(canvas, line, kGraticule, 0.3, false, "parallel", true, nullptr);
     }
     // The labels: on the orthographic view, the parallels along the meridian of the
     // graticule nearest the centre and the meridians along the parallel nearest it; on a

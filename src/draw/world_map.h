@@ -43,6 +43,14 @@ public:
     void drawLine(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed,
                   std::string_view tag = {}) const;
 
+    // A curve sampled more finely than the page shows (a horizon, a terminator): drawn as
+    // drawLine, its points thinned to within a quarter point of it.
+    void drawCurve(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed,
+                   std::string_view tag = {}) const;
+
+    // The map's scale at its centre.
+    double pointsPerDegree() const;
+
 private:
     bool orthographic_ = true;
     bool cut_ = false;  // an orthographic view cut to its rectangle
@@ -58,6 +66,11 @@ private:
     // inside the rectangle.
     void place(GeoPoint p, double& x, double& y, double& seen) const;
     void drawGraticule(Canvas& canvas, double step) const;
+    // drawLine, the coastlines' points thinned to what the page shows (`thinned`), the
+    // pieces gathered into `gathered` instead of drawn when it is given.
+    using Lines = std::vector<std::vector<std::pair<double, double>>>;
+    void drawPieces(Canvas& canvas, const std::vector<GeoPoint>& line, Colour c, double width, bool dashed, std::string_view tag,
+                    bool thinned, Lines* gathered) const;
 };
 
 }  // namespace sx::draw

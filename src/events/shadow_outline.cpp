@@ -25,17 +25,30 @@ double outlineRho(const sh::Elements& e) {
 // round it anticlockwise, the outline enters the shadow and leaves it. False when the
 // edge does not cut it (the shadow wholly off the Earth or wholly on it).
 bool limbCrossings(const sh::Elements& e, bool umbra, double& entering, double& leaving) {
-    const double rho = outlineRho(e), radius = umbra ? std::fabs(e.l2) : e.l1;
-    const auto outside = [&](double a) { return std::hypot(std::cos(a) - e.x, rho * std::sin(a) - e.y) - radius; };
-    constexpr int kSteps = 720;
+    constexpr int kSteps = 360;
+    struct Table {
+        double cos[kSteps + 1], sin[kSteps + 1];
+    };
+    static const Table table = [] {
+        Table t{};
+        for (int k = 0; k <= kSteps; ++k) {
+            t.cos[k] = std::cos(astro::kTwoPi * k / kSteps);
+            t.sin[k] = std::sin(astro::kTwoPi * k / kSteps);
+        }
+        return t;
+    }();
+    const double rho = outlineRho(e), radius = umbra ? std::fabs(e.l2) : e.l1, r2 = radius * radius;
+    // Outside the shadow: the squared distance from its axis beyond the squared radius.
+    const auto outsideAt = [&](double c, double s) { return (c - e.x) * (c - e.x) + (rho * s - e.y) * (rho * s - e.y) - r2; };
+    const auto outside = [&](double a) { return outsideAt(std::cos(a), std::sin(a)); };
     bool haveEntering = false, haveLeaving = false;
-    double previous = outside(0.0);
+    double previous = outsideAt(table.cos[0], table.sin[0]);
     for (int k = 1; k <= kSteps; ++k) {
-        double a0 = astro::kTwoPi * (k - 1) / kSteps, a1 = astro::kTwoPi * k / kSteps;
-        const double value = outside(a1);
+        const double value = outsideAt(table.cos[k], table.sin[k]);
         if ((previous > 0.0) != (value > 0.0)) {
+            double a0 = astro::kTwoPi * (k - 1) / kSteps, a1 = astro::kTwoPi * k / kSteps;
             const bool enters = previous > 0.0;
-            for (int b = 0; b < 40; ++b) {
+            for (int b = 0; b < 36; ++b) {
                 const double mid = (a0 + a1) / 2.0;
                 ((outside(mid) > 0.0) == enters ? a0 : a1) = mid;
             }
@@ -204,6 +217,52 @@ bool traceOutline(const ElementsAt& at, double begin, double end, double step, b
     traceLimit(at, times, -1.0, umbra, out.south, ok);
     traceHorizon(at, times, umbra, out.first, out.last, out.horizon, ok);
     return ok;
+}
+
+namespace {
+
+// The points of the horizon's curves from the one nearest `from` to the one nearest `to`,
+// the shorter way round the curve that comes nearest both.
+std::vector<ShadowPoint> horizonArc(const ShadowOutline& o, const ShadowPoint& from, const ShadowPoint& to) {
+    const std::vector<ShadowPoint>* best = nullptr;
+    std::size_t a = 0, b = 0;
+    double bestReach = INFINITY;
+    for (const auto& curve : o.horizon) {
+        std::size_t ia = 0, ib = 0;
+        double da = INFINITY, db = INFINITY;
+        for (std::size_t k = 0; k < curve.size(); ++k) {
+            const double fa = groundDistanceKm(curve[k].latitude, curve[k].longitude, from.latitude, from.longitude);
+            const double fb = groundDistanceKm(curve[k].latitude, curve[k].longitude, to.latitude, to.longitude);
+            if (fa < da) da = fa, ia = k;
+            if (fb < db) db = fb, ib = k;
+        }
+        if (da + db < bestReach) bestReach = da + db, best = &curve, a = ia, b = ib;
+    }
+    std::vector<ShadowPoint> arc;
+    if (!best || best->size() < 2) return arc;
+    // The curve is closed (its last point its first): steps round it modulo its length less one.
+    const std::size_t n = best->size() - 1;
+    const std::size_t forward = (b + n - a % n) % n, backward = (a % n + n - b % n) % n;
+    const bool ahead = forward <= backward;
+    for (std::size_t k = 0, i = a % n; k <= (ahead ? forward : backward); ++k, i = ahead ? (i + 1) % n : (i + n - 1) % n)
+        arc.push_back((*best)[i]);
+    return arc;
+}
+
+}  // namespace
+
+std::vector<ShadowPoint> bandOutline(const ShadowOutline& o) {
+    std::vector<ShadowPoint> ring;
+    if (o.north.size() != 1 || o.south.size() != 1) return ring;
+    const auto& north = o.north[0];
+    const auto& south = o.south[0];
+    ring = north;
+    const std::vector<ShadowPoint> east = horizonArc(o, north.back(), south.back());
+    ring.insert(ring.end(), east.begin(), east.end());
+    ring.insert(ring.end(), south.rbegin(), south.rend());
+    const std::vector<ShadowPoint> west = horizonArc(o, south.front(), north.front());
+    ring.insert(ring.end(), west.begin(), west.end());
+    return ring;
 }
 
 double groundDistanceKm(double lat1, double lon1, double lat2, double lon2) {

@@ -33,14 +33,21 @@ struct ShadowOutline {
     // passes with the source on the horizon, from where the edge first cuts the limb round
     // to where it last does.
     std::vector<std::vector<ShadowPoint>> horizon;
-    // An occultation: the track of the shadow's axis, with the Sun's altitude along it.
+    // An occultation: the track of the shadow's axis, with the Sun's altitude along it,
+    // and where the Sun is in the zenith at greatest (for the day and night on its map).
     std::vector<ShadowPoint> central;
+    double sunLatitude = NAN, sunLongitude = NAN;
 };
 
 // traceOutline — the outline of the shadow between `begin` and `end` (TT, when it first
 // and last touches the Earth), sampled every `step` days and refined at the ends of each
 // piece. `umbra` traces the umbra's limits instead of the penumbra's.
 bool traceOutline(const ElementsAt& at, double begin, double end, double step, bool umbra, ShadowOutline& out);
+
+// The outline of the band the shadow sweeps when it has one northern and one southern
+// limit: along the northern limit, round its eastern end by the curve of the horizon, back
+// along the southern limit and round the western end: a closed ring. Empty otherwise.
+std::vector<ShadowPoint> bandOutline(const ShadowOutline& o);
 
 // The distance along the ground between two places, km (the chord on the ellipsoid taken
 // round the mean sphere: exact to metres over a few hundred kilometres), and the initial

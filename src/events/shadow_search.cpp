@@ -587,6 +587,13 @@ public:
         double begin = NAN, end = NAN;
         bracket(shadowReach(target), greatest, begin, end);
         events::ShadowOutline& o = outlineOf(target, greatest, begin, end);
+        {
+            sh::Elements e;
+            if (!elementsAt(target, greatest, e)) return;
+            const SkyPlace sun = at(Body::Sun, greatest);
+            o.sunLatitude = sun.dec;
+            o.sunLongitude = astro::wrap180(sun.ra - e.gast / kRadiansPerDegree);
+        }
         double axisBegins = NAN, axisEnds = NAN;
         const auto axis = [this, &target](double t, double& v) { return axisOutline(target, t, v); };
         bracket(axis, greatest, axisBegins, axisEnds);

@@ -165,19 +165,68 @@ TEST(EclipseMapE2E, TheMapsStandInThePdfAndAnIntervalWithoutASolarEclipseIsSaid)
     EXPECT_EQ(facts.wordsOutsideMargins, 0);
     ASSERT_EQ(std::system(("pdftotext -layout '" + dir.file("e.pdf") + "' '" + dir.file("e.txt") + "'").c_str()), 0);
     const std::string text = dir.read("e.txt");
-    // The two solar eclipses of 2027 each have a map page after their own.
+    // The two solar eclipses of 2027 each have a map page after their own, and so do its
+    // three lunar eclipses.
     const std::regex mapTitle("Where it is seen: the hemisphere about greatest eclipse");
     EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), mapTitle), std::sregex_iterator()), 2);
+    const std::regex lunarTitle("Where the Moon is up at each contact");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), lunarTitle), std::sregex_iterator()), 3);
 
     const ProgramRun none = runProgram("", dir.path(), "C.UTF-8",
-                                       {"phenomena", "--start", "2027-03-01", "--days", "10", "--format", "svg", "--output", "n.svg"});
+                                       {"phenomena", "--start", "2027-03-01", "--days", "10", "--only", "eclipses", "--format", "svg",
+                                        "--output", "n.svg"});
     EXPECT_EQ(none.exitStatus, 1);
-    EXPECT_NE((none.screen + none.errors).find("No solar eclipse from 2027-03-01 to 2027-03-11: no map written."), std::string::npos)
+    EXPECT_NE((none.screen + none.errors).find("No eclipse from 2027-03-01 to 2027-03-11: no map written."), std::string::npos)
         << none.screen << none.errors;
     EXPECT_FALSE(dir.exists("n.svg"));
     const ProgramRun noFile = runProgram("", dir.path(), "C.UTF-8", {"phenomena", "--start", "2027-08-01", "--format", "svg"});
     EXPECT_EQ(noFile.exitStatus, 2);
     EXPECT_NE((noFile.screen + noFile.errors).find("--format svg needs --output FILE"), std::string::npos);
+}
+
+// The occultation of Regulus of 2026 February 3: its band as the GeoJSON gives it agrees
+// with what places see by their own contacts (a point of the central line sees it; half a
+// degree beyond the northern limit nothing, half a degree within it the occultation), and
+// its map is drawn with the band's limits and the central line.
+TEST(EclipseMapE2E, AnOccultationsBandIsWhereItIsSeen) {
+    TempDirectory dir;
+    const std::vector<std::string> span = {"phenomena", "--start", "2026-02-03", "--days", "1", "--only", "occultations"};
+    std::vector<std::string> geo = span;
+    geo.insert(geo.end(), {"--format", "geojson"});
+    const ProgramRun shapes = runProgram("", dir.path(), "C.UTF-8", geo);
+    ASSERT_EQ(shapes.exitStatus, 0) << shapes.errors;
+    // The first position of the named feature's line nearest its middle: "[lon,lat]".
+    const auto middleOf = [&](const std::string& name) {
+        const std::size_t feature = shapes.screen.find("\"name\":\"" + name + "\"");
+        EXPECT_NE(feature, std::string::npos) << name;
+        const std::size_t coordinates = shapes.screen.find("\"coordinates\":", feature);
+        const std::size_t end = shapes.screen.find("]]", coordinates);
+        std::vector<std::pair<double, double>> points;
+        const std::regex position("\\[(-?[0-9.]+),(-?[0-9.]+)\\]");
+        const std::string text = shapes.screen.substr(coordinates, end - coordinates + 1);
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), position); m != std::sregex_iterator(); ++m)
+            points.emplace_back(std::stod((*m)[2]), std::stod((*m)[1]));
+        EXPECT_GT(points.size(), 5u) << name;
+        return points.empty() ? std::pair{0.0, 0.0} : points[points.size() / 2];
+    };
+    const auto seen = [&](double latitude, double longitude) {
+        std::vector<std::string> local = span;
+        local.insert(local.end(), {"--format", "csv", "--lat", std::to_string(latitude), "--lon", std::to_string(longitude)});
+        return runProgram("", dir.path(), "C.UTF-8", local).screen.find("occultation_immersion") != std::string::npos;
+    };
+    const auto [centralLat, centralLon] = middleOf("central line");
+    EXPECT_TRUE(seen(centralLat, centralLon));
+    const auto [northLat, northLon] = middleOf("northern limit of the band");
+    EXPECT_FALSE(seen(northLat + 0.5, northLon));
+    EXPECT_TRUE(seen(northLat - 0.5, northLon));
+
+    std::vector<std::string> map = span;
+    map.insert(map.end(), {"--format", "svg", "--output", "o.svg"});
+    ASSERT_EQ(runProgram("", dir.path(), "C.UTF-8", map).exitStatus, 0);
+    const std::string svg = dir.read("o.svg");
+    EXPECT_NE(svg.find("OCCULTATION OF REGULUS BY THE MOON"), std::string::npos);
+    EXPECT_FALSE(polylines(svg, "limit").empty());
+    EXPECT_FALSE(polylines(svg, "central line").empty());
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(PhenomenaE2E, AYearAsTextCsvAndPages) {
                                                  "magnitude", "type", "gamma", "penumbral_magnitude", "umbral_magnitude",
                                                  "altitude_deg", "above_horizon", "azimuth_deg", "obscuration",
                                                  "latitude_deg", "longitude_deg", "path_width_km", "duration_s", "central",
-                                                 "latitude_south_deg", "latitude_north_deg", "sun_altitude_deg"}));
+                                                 "latitude_south_deg", "latitude_north_deg", "sun_altitude_deg",
+                                                 "path_line_km", "path_line_azimuth_deg", "path_limit_km", "path_limit"}));
     EXPECT_EQ(rows.size(), 1u + 49u);
     for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_TRUE(std::regex_match(rows[k][0], std::regex("2027-..-..T..:..:..\\..")));
 
@@ -48,9 +49,10 @@ TEST(PhenomenaE2E, AYearAsTextCsvAndPages) {
                                       {"--year", "2027", "phenomena", "--format", "pdf", "--output", "p.pdf"});
     ASSERT_EQ(pdf.exitStatus, 0) << pdf.errors;
     const PdfFacts facts = pdfFacts(dir, "p.pdf");
-    // The calendar, then a page for each of 2027's two solar and three lunar eclipses.
-    EXPECT_GE(facts.pages, 7);
-    EXPECT_LE(facts.pages, 10);
+    // The calendar, then a page and a map for each of 2027's two solar and three lunar
+    // eclipses, and the maps of its 39 occultations four to a page.
+    EXPECT_GE(facts.pages, 20);
+    EXPECT_LE(facts.pages, 24);
     EXPECT_EQ(facts.wordsOutsideMargins, 0);
     EXPECT_TRUE(facts.fontsEmbedded);
     ASSERT_EQ(std::system(("pdftotext -layout '" + dir.file("p.pdf") + "' '" + dir.file("p.txt") + "'").c_str()), 0);
@@ -86,7 +88,7 @@ TEST(PhenomenaE2E, AnEclipseForAPlace) {
                                                           "lasting 6m[0-9][0-9]s")))
         << text.screen;
 
-    // The pages typeset: the calendar, five eclipses and the maps of the two solar ones,
+    // The pages typeset: the calendar, five eclipses and the map of each,
     // every word within the margins (the long path table and the local contacts share the
     // page).
     arguments = base;
@@ -94,7 +96,7 @@ TEST(PhenomenaE2E, AnEclipseForAPlace) {
     const ProgramRun pdf = runProgram("", dir.path(), "C.UTF-8", arguments);
     ASSERT_EQ(pdf.exitStatus, 0) << pdf.errors;
     const PdfFacts facts = pdfFacts(dir, "e.pdf");
-    EXPECT_EQ(facts.pages, 8);
+    EXPECT_EQ(facts.pages, 11);
     EXPECT_EQ(facts.wordsOutsideMargins, 0);
 
     std::vector<std::string> path{"--year", "2027", "phenomena", "--only", "eclipses", "--format", "csv", "--table", "path"};

@@ -83,26 +83,98 @@ Part anticlockwise(Part ring) {
     return ring;
 }
 
-// The part of a ring (continuous longitudes) on one side of the meridian `c`: the
-// polygon clipped by the half-plane (Sutherland and Hodgman).
-Part clipped(const Part& ring, double c, bool west) {
-    const auto inside = [&](const Vertex& v) { return west ? v.longitude <= c : v.longitude >= c; };
-    Part out;
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-        const Vertex &a = ring[k], &b = ring[(k + 1) % ring.size()];
-        if (inside(a)) out.push_back(a);
-        if (inside(a) != inside(b)) {
-            const double f = (c - a.longitude) / (b.longitude - a.longitude);
-            out.push_back(Vertex{a.latitude + f * (b.latitude - a.latitude), c, NAN});
+// A ring (continuous longitudes) cut by the meridian `c` into the polygons on each side.
+// The ring is cut where it crosses the meridian into chains that lie wholly on one side;
+// along the meridian the crossings, sorted by latitude, bound the ring's inside in pairs
+// (the first and second, the third and fourth...), so each chain's end is joined to the
+// start of the chain that leaves from the crossing paired with it. A ring that crosses
+// the meridian more than twice (the end of a band that turns back over it) gives each
+// side as several simple polygons, where clipping it as a whole would leave overlapping
+// edges on the meridian.
+std::vector<Part> cutRing(const Part& ring, double c, bool west) {
+    struct Chain {
+        Part points;
+        std::size_t start = 0, end = 0;  // the crossings it leaves from and arrives at
+    };
+    std::vector<Vertex> crossings;
+    std::vector<Chain> chains;
+    const auto side = [&](const Vertex& v) { return west ? v.longitude <= c : v.longitude > c; };
+    // Start from a vertex on the wanted side just after a crossing, so that chains are whole.
+    std::size_t first = ring.size();
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        if (side(ring[k]) && !side(ring[(k + ring.size() - 1) % ring.size()])) {
+            first = k;
+            break;
         }
+    if (first == ring.size()) return {};
+    Chain current;
+    {
+        const Vertex &a = ring[(first + ring.size() - 1) % ring.size()], &b = ring[first];
+        const double f = (c - a.longitude) / (b.longitude - a.longitude);
+        crossings.push_back(Vertex{a.latitude + f * (b.latitude - a.latitude), c, NAN});
+        current.start = 0;
+        current.points.push_back(crossings.back());
+    }
+    for (std::size_t n = 0; n < ring.size(); ++n) {
+        const Vertex &a = ring[(first + n) % ring.size()], &b = ring[(first + n + 1) % ring.size()];
+        if (side(a)) current.points.push_back(a);
+        if (side(a) == side(b)) continue;
+        const double f = (c - a.longitude) / (b.longitude - a.longitude);
+        const Vertex crossing{a.latitude + f * (b.latitude - a.latitude), c, NAN};
+        if (side(a)) {  // leaving the side: the chain ends
+            if (n + 1 == ring.size()) {
+                current.end = 0;  // back at the first crossing
+            } else {
+                crossings.push_back(crossing);
+                current.end = crossings.size() - 1;
+            }
+            current.points.push_back(crossing);
+            chains.push_back(std::move(current));
+            current = Chain{};
+        } else {  // entering: a chain starts
+            crossings.push_back(crossing);
+            current.start = crossings.size() - 1;
+            current.points.push_back(crossing);
+        }
+    }
+    // The crossings' partners along the meridian.
+    std::vector<std::size_t> order(crossings.size()), partner(crossings.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return crossings[a].latitude < crossings[b].latitude; });
+    for (std::size_t k = 0; k + 1 < order.size(); k += 2) {
+        partner[order[k]] = order[k + 1];
+        partner[order[k + 1]] = order[k];
+    }
+    std::vector<Part> out;
+    std::vector<bool> used(chains.size(), false);
+    for (std::size_t k = 0; k < chains.size(); ++k) {
+        if (used[k]) continue;
+        Part polygon;
+        for (std::size_t at = k; !used[at];) {
+            used[at] = true;
+            polygon.insert(polygon.end(), chains[at].points.begin(), chains[at].points.end());
+            const std::size_t next = partner[chains[at].end];
+            std::size_t found = chains.size();
+            for (std::size_t j = 0; j < chains.size(); ++j)
+                if (chains[j].start == next) found = j;
+            if (found == chains.size()) break;
+            at = found;
+        }
+        if (polygon.size() >= 3) out.push_back(std::move(polygon));
     }
     return out;
 }
 
-// A band's outline as one polygon, or two when it crosses the date line.
+// A band's outline as one polygon, or two when it crosses the date line; none when it
+// goes round a pole (a shadow that covers the pole: in longitude and latitude its limits
+// are no ring, and the lines of its limits are given alone).
 std::vector<Part> bandPolygons(const Part& outline) {
     Part ring = outline;
-    const std::vector<double> lon = unwrapped(outline);
+    if (ring.size() < 3) return {};
+    ring.push_back(ring.front());
+    const std::vector<double> lon = unwrapped(ring);
+    if (std::fabs(lon.back() - lon.front()) > 180.0) return {};
+    ring.pop_back();
     double least = INFINITY, most = -INFINITY;
     for (std::size_t k = 0; k < ring.size(); ++k) {
         ring[k].longitude = lon[k];
@@ -118,10 +190,8 @@ std::vector<Part> bandPolygons(const Part& outline) {
     if (a == b) return {anticlockwise(shifted(ring, a))};
     const double boundary = 180.0 + 360.0 * static_cast<double>(a);
     std::vector<Part> out;
-    for (const auto& [west, band] : {std::pair{true, a}, std::pair{false, a + 1}}) {
-        Part side = shifted(clipped(ring, boundary, west), band);
-        if (side.size() >= 3) out.push_back(anticlockwise(std::move(side)));
-    }
+    for (const auto& [west, band] : {std::pair{true, a}, std::pair{false, a + 1}})
+        for (Part& side : cutRing(ring, boundary, west)) out.push_back(anticlockwise(shifted(std::move(side), band)));
     return out;
 }
 
@@ -151,12 +221,9 @@ void addOutline(std::vector<Shape>& shapes, const std::string& event, const even
                 partOf(curve, utLessTt));
     if (occultation) {
         addLine(shapes, event, "central line", partOf(o.central, utLessTt));
-        if (o.north.size() == 1 && o.south.size() == 1) {
-            Part ring = partOf(o.north[0], utLessTt);
-            const Part south = partOf(o.south[0], utLessTt);
-            ring.insert(ring.end(), south.rbegin(), south.rend());
-            shapes.push_back(Shape{event, "band", Geometry::Band, bandPolygons(ring)});
-        }
+        if (const std::vector<events::ShadowPoint> band = events::bandOutline(o); !band.empty())
+            if (std::vector<Part> polygons = bandPolygons(partOf(band, utLessTt)); !polygons.empty())
+                shapes.push_back(Shape{event, "band", Geometry::Band, std::move(polygons)});
         return;
     }
     for (const auto& [point, name] : {std::pair{&o.first, "P1: the partial eclipse begins"},
@@ -192,7 +259,8 @@ std::vector<Shape> shapesOf(const PhenomenaResult& result) {
             if (north.size() >= 2 && south.size() >= 2) {
                 Part ring = north;
                 ring.insert(ring.end(), south.rbegin(), south.rend());
-                shapes.push_back(Shape{event, "band of " + phase, Geometry::Band, bandPolygons(ring)});
+                if (std::vector<Part> polygons = bandPolygons(ring); !polygons.empty())
+                    shapes.push_back(Shape{event, "band of " + phase, Geometry::Band, std::move(polygons)});
             }
             shapes.push_back(Shape{event, "greatest eclipse", Geometry::Point, {Part{Vertex{e.latitude, e.longitude, e.ut}}}});
         }

@@ -344,7 +344,7 @@ void drawLunarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
         for (double lon = -180.0; lon <= 180.0; lon += 1.0)
             curve.push_back(GeoPoint{horizonLatitude(c->latitude, c->longitude, lon, kMoonriseAltitude), lon});
         const bool outer = c->kind == PhenomenonKind::EclipseP1 || c->kind == PhenomenonKind::EclipseP4;
-        map.drawLine(canvas, curve, outer ? kHorizon : kLimit, 0.8, outer, "moon horizon");
+        map.drawCurve(canvas, curve, outer ? kHorizon : kLimit, 0.8, outer, "moon horizon");
         const std::string name = contactName(c->kind);
         for (const double side : {-90.0, 90.0}) {
             // Where the curve crosses the equator: 90 degrees from the sub-lunar meridian.
@@ -385,6 +385,93 @@ void drawLunarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
     row("Contacts (UT): " + times);
 }
 
+namespace {
+
+std::string upperCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The sky an occultation happens in at a point of its track: by day (the Sun's upper limb
+// up), in twilight (the Sun less than 12 degrees down) or at night.
+int skyClass(double sunAltitude) { return sunAltitude > -50.0 / 60.0 ? 2 : sunAltitude > -12.0 ? 1 : 0; }
+
+constexpr Colour kNight{0.05, 0.10, 0.45}, kDay{0.90, 0.60, 0.15}, kBand{0.30, 0.45, 0.85};
+
+}  // namespace
+
+void drawOccultationMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& e,
+                        const PhenomenaRequest& request, double x0, double y0, double width, double height, bool full) {
+    const events::ShadowOutline* o = outlineOf(result, e);
+    const double size = full ? 12.0 : 8.5, small = full ? 8.0 : 6.0;
+    const std::string when = julianToIso(e.ut, 0).substr(0, 10) + " " + utClock(e.ut) + " UT";
+    canvas.text(x0, y0 + size, full ? upperCase("Occultation of " + occultedName(e) + " by the Moon") + "   " + when
+                                    : occultedName(e) + ", " + when,
+                kBlack, size, Command::Face::SerifBold, Command::Align::Left);
+    if (!o) return;
+    const double legendHeight = full ? 70.0 : 30.0, top = y0 + size + 8.0;
+    const double radius = std::min(width / 2.0, (height - (top - y0) - legendHeight) / 2.0);
+    GeoPoint centre{e.latitude, e.longitude};
+    if (!o->central.empty()) centre = GeoPoint{o->central[o->central.size() / 2].latitude, o->central[o->central.size() / 2].longitude};
+    else if (!o->north.empty()) centre = GeoPoint{o->north[0][o->north[0].size() / 2].latitude, o->north[0][o->north[0].size() / 2].longitude};
+    else if (!std::isnan(o->first.tt)) centre = GeoPoint{o->first.latitude, o->first.longitude};
+    const draw::WorldMap globe = draw::WorldMap::orthographic(centre, x0 + width / 2.0, top + radius, radius);
+    // The band, shaded where it lies wholly on the near side.
+    if (const std::vector<events::ShadowPoint> band = events::bandOutline(*o); !band.empty()) {
+        std::vector<std::pair<double, double>> area;
+        bool seen = true;
+        for (const events::ShadowPoint& p : band) {
+            double x = 0.0, y = 0.0;
+            seen = seen && globe.project(GeoPoint{p.latitude, p.longitude}, x, y);
+            area.emplace_back(x, y);
+        }
+        if (seen) canvas.polygon(area, kBand, 0.15);
+    }
+    globe.drawBase(canvas, 30.0);
+    // Day and night at greatest: where the Sun rises or sets, and where it is 12 degrees down.
+    if (!std::isnan(o->sunLatitude))
+        for (const double h : {-50.0 / 60.0, -12.0}) {
+            std::vector<GeoPoint> line;
+            for (double lon = -180.0; lon <= 180.0; lon += 1.0)
+                line.push_back(GeoPoint{horizonLatitude(o->sunLatitude, o->sunLongitude, lon, h), lon});
+            globe.drawCurve(canvas, line, h > -1.0 ? kDay : kNight, 0.6, true, h > -1.0 ? "sunrise and sunset" : "sun 12 degrees down");
+        }
+    for (const auto* pieces : {&o->north, &o->south})
+        for (const auto& piece : *pieces) globe.drawLine(canvas, geoLine(piece), kLimit, 0.9, false, "limit");
+    for (const auto& curve : o->horizon) globe.drawCurve(canvas, geoLine(curve), kHorizon, 0.7, true, "horizon curve");
+    // The track of the shadow's axis, in pieces by the sky it passes under.
+    for (std::size_t k = 0; k + 1 < o->central.size();) {
+        const int sky = skyClass(o->central[k].sunAltitude);
+        std::vector<GeoPoint> piece{GeoPoint{o->central[k].latitude, o->central[k].longitude}};
+        std::size_t n = k + 1;
+        for (; n < o->central.size(); ++n) {
+            piece.push_back(GeoPoint{o->central[n].latitude, o->central[n].longitude});
+            if (skyClass(o->central[n].sunAltitude) != sky) break;
+        }
+        globe.drawLine(canvas, piece, sky == 2 ? kDay : kNight, sky == 0 ? 1.8 : 1.1, sky == 1, "central line");
+        k = n;
+    }
+    double x = 0.0, y = 0.0;
+    if (request.hasPlace && globe.project(GeoPoint{request.latitude, request.longitude}, x, y)) {
+        canvas.circle(x, y, 2.6, kObserver, true, 0.0);
+        canvas.text(x + 4.0, y + 9.0, "Observer", kObserver, 6.5, Command::Face::SansBold, Command::Align::Left);
+    }
+    double ly = top + 2.0 * radius + (full ? 24.0 : 10.0);
+    const auto row = [&](Colour c, bool dashed, double w, const std::string& words) {
+        canvas.line(x0, ly - 2.5, x0 + 16.0, ly - 2.5, c, w, dashed);
+        canvas.text(x0 + 20.0, ly, words, kText, small, Command::Face::Sans, Command::Align::Left);
+        ly += small + 3.0;
+    };
+    if (full) {
+        row(kLimit, false, 0.9, "Northern and southern limits of the band where it is seen; shaded: the band");
+        row(kHorizon, true, 0.7, "It begins or ends with " + occultedName(e) + " rising or setting");
+        row(kNight, false, 1.8, "Central line at night; dashed: in twilight (the Sun less than 12\u00b0 down); orange: by day");
+        row(kDay, true, 0.6, "Sunrise and sunset at " + utClock(e.ut) + " UT; blue dashed: the Sun 12\u00b0 down");
+    } else {
+        row(kNight, false, 1.8, "night; dashed twilight; orange day. Dashed purple: " + occultedName(e) + " on the horizon");
+    }
+}
+
 std::vector<std::vector<draw::Command>> eclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
                                                         double width, double height) {
     std::vector<std::vector<draw::Command>> pages;
@@ -398,14 +485,47 @@ std::vector<std::vector<draw::Command>> eclipseMapPages(const PhenomenaResult& r
     return pages;
 }
 
-std::string eclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request) {
+std::vector<std::vector<draw::Command>> occultationMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
+                                                            double width, double height) {
+    std::vector<std::vector<draw::Command>> pages;
+    draw::RecordingCanvas canvas;
+    int slot = 0;
+    const double cellWidth = (width - 2.0 * kMargin - 20.0) / 2.0, cellHeight = (height - 2.0 * kMargin - 30.0) / 2.0;
     for (const Phenomenon& p : result.list) {
-        if (p.kind != PhenomenonKind::SolarEclipse && p.kind != PhenomenonKind::LunarEclipse) continue;
+        if (p.kind != PhenomenonKind::Occultation) continue;
+        if (slot == 0)
+            canvas.text(kMargin, kMargin, "OCCULTATIONS BY THE MOON: WHERE THEY ARE SEEN", kBlack, 12.0, Command::Face::SerifBold,
+                        Command::Align::Left);
+        const double x = kMargin + (slot % 2) * (cellWidth + 20.0), y = kMargin + 16.0 + (slot / 2) * (cellHeight + 14.0);
+        drawOccultationMap(canvas, result, p, request, x, y, cellWidth, cellHeight, false);
+        if (++slot == 4) {
+            pages.push_back(std::move(canvas.commands));
+            canvas.commands.clear();
+            slot = 0;
+        }
+    }
+    if (slot > 0) pages.push_back(std::move(canvas.commands));
+    return pages;
+}
+
+std::string eclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request) {
+    // The first eclipse; without one, the first occultation.
+    const Phenomenon* first = nullptr;
+    for (const Phenomenon& p : result.list)
+        if (p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::LunarEclipse ||
+            (p.kind == PhenomenonKind::Occultation && !first)) {
+            if (!first || first->kind == PhenomenonKind::Occultation) first = &p;
+            if (p.kind != PhenomenonKind::Occultation) break;
+        }
+    if (first) {
+        const Phenomenon& p = *first;
         // An A4 page in points.
-        const bool solar = p.kind == PhenomenonKind::SolarEclipse;
-        draw::SvgCanvas canvas(595.0, 842.0, eclipseTitle(p, solar ? "SUN" : "MOON"));
-        if (solar) drawSolarEclipseMap(canvas, result, p, request, 595.0, 842.0);
-        else drawLunarEclipseMap(canvas, result, p, request, 595.0, 842.0);
+        const std::string title = p.kind == PhenomenonKind::Occultation ? "Occultation of " + occultedName(p) + " by the Moon"
+                                  : eclipseTitle(p, p.kind == PhenomenonKind::SolarEclipse ? "SUN" : "MOON");
+        draw::SvgCanvas canvas(595.0, 842.0, title);
+        if (p.kind == PhenomenonKind::SolarEclipse) drawSolarEclipseMap(canvas, result, p, request, 595.0, 842.0);
+        else if (p.kind == PhenomenonKind::LunarEclipse) drawLunarEclipseMap(canvas, result, p, request, 595.0, 842.0);
+        else drawOccultationMap(canvas, result, p, request, kMargin, kMargin, 595.0 - 2.0 * kMargin, 842.0 - 2.0 * kMargin, true);
         return canvas.finish();
     }
     return {};

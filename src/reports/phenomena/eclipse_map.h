@@ -22,12 +22,24 @@ void drawSolarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, co
 void drawLunarEclipseMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& eclipse,
                          const PhenomenaRequest& request, double width, double height);
 
+// The map of an occultation in the box (x0, y0, width, height): the hemisphere about its
+// track, the band where it is seen with its limits and its curves of the horizon, the
+// central line by the sky it passes under (night, twilight, day), and the sunrise line at
+// greatest; `full` for a page of its own, with the whole legend.
+void drawOccultationMap(draw::Canvas& canvas, const PhenomenaResult& result, const Phenomenon& occultation,
+                        const PhenomenaRequest& request, double x0, double y0, double width, double height, bool full);
+
+// The maps of the occultations in `result`, four to a page.
+std::vector<std::vector<draw::Command>> occultationMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
+                                                            double width, double height);
+
 // The maps of the solar and lunar eclipses in `result`, for the PDF: a page each, in the
 // list's order.
 std::vector<std::vector<draw::Command>> eclipseMapPages(const PhenomenaResult& result, const PhenomenaRequest& request,
                                                         double width, double height);
 
-// The map of the first eclipse in `result` as an SVG document (empty when it has none).
+// The map of the first eclipse in `result`, without one of the first occultation, as an
+// SVG document (empty when it has neither).
 std::string eclipseMapSvg(const PhenomenaResult& result, const PhenomenaRequest& request);
 
 }  // namespace sx

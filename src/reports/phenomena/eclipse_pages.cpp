@@ -166,7 +166,15 @@ EclipsePage solarPage(const PhenomenaResult& result, const Phenomenon& e, const 
                     page.notes.push_back(seen);
                     if (std::string distance = pathDistanceText(*p); !distance.empty()) {
                         distance[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(distance[0])));
-                        page.notes.push_back(distance + ".");
+                        // A note fits the 80 columns of the screen: a long one goes on below.
+                        distance += ".";
+                        const std::size_t cut = distance.size() > 78 ? distance.rfind(", ", 76) : std::string::npos;
+                        if (cut == std::string::npos) {
+                            page.notes.push_back(distance);
+                        } else {
+                            page.notes.push_back(distance.substr(0, cut + 1));
+                            page.notes.push_back("  " + distance.substr(cut + 2));
+                        }
                     }
                 }
             }

@@ -187,7 +187,7 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
         if (!std::isnan(p.altitude) && p.kind != PhenomenonKind::SolarEclipse) text += localText(p, "\xf8");
         // A line for the 80 columns of the screen: a long text goes on below, indented,
         // broken after a comma or a semicolon.
-        const std::size_t room = std::max<std::size_t>(30, 79 - prefix.size());
+        std::size_t room = std::max<std::size_t>(30, 79 - prefix.size());
         const std::size_t indent = prefix.size() + (text.rfind("  ", 0) == 0 ? 4 : 2);
         while (text.size() > room) {
             std::size_t cut = std::string::npos, space = std::string::npos;
@@ -199,6 +199,7 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
             if (cut == std::string::npos || cut < 10) break;
             out.report(Line().x(1).a(prefix + text.substr(0, cut)));
             prefix = std::string(indent, ' ');
+            room = std::max<std::size_t>(30, 79 - indent);
             text = text.substr(text.find_first_not_of(' ', cut));
         }
         out.report(Line().x(1).a(prefix + text));
@@ -478,7 +479,10 @@ int runPhenomena(BatchRun& run) {
         if (request.groups == 0)
             throw UsageError{"--format geojson and kml give the paths of the solar eclipses and the occultations: --only eclipses or occultations"};
     }
-    if (run.format == OutputFormat::Svg) request.groups = kEclipses;  // the map of an eclipse
+    if (run.format == OutputFormat::Svg) {  // the map of an eclipse or an occultation
+        request.groups &= kEclipses | kOccultations;
+        if (request.groups == 0) throw UsageError{"--format svg maps an eclipse or an occultation: --only eclipses or occultations"};
+    }
     astro::RecordedMessages messages;
     const PhenomenaResult result = findPhenomena(request, almanac.caches, messages);
     if (!result.refusal.empty()) {
@@ -526,16 +530,22 @@ int runPhenomena(BatchRun& run) {
         case OutputFormat::Svg: {
             const std::string svg = eclipseMapSvg(result, request);
             if (svg.empty()) {
-                almanac.screen.show("No eclipse from " + julianToIso(request.startUt, 0).substr(0, 10) + " to " +
+                const std::string none = request.groups == kEclipses       ? "No eclipse"
+                                         : request.groups == kOccultations ? "No occultation"
+                                                                           : "No eclipse or occultation";
+                almanac.screen.show(none + " from " + julianToIso(request.startUt, 0).substr(0, 10) + " to " +
                                     julianToIso(request.endUt, 0).substr(0, 10) + ": no map written.");
                 return 1;
             }
-            int eclipses = 0;
-            for (const Phenomenon& p : result.list)
+            int eclipses = 0, occultations = 0;
+            for (const Phenomenon& p : result.list) {
                 eclipses += p.kind == PhenomenonKind::SolarEclipse || p.kind == PhenomenonKind::LunarEclipse;
-            if (eclipses > 1)
-                almanac.screen.show("The interval holds " + std::to_string(eclipses) +
-                                    " eclipses: the map is of the first; give --start and --days to choose another.");
+                occultations += p.kind == PhenomenonKind::Occultation;
+            }
+            if (eclipses > 1 || (eclipses == 0 && occultations > 1))
+                almanac.screen.show("The interval holds " + std::to_string(eclipses > 0 ? eclipses : occultations) +
+                                    (eclipses > 0 ? " eclipses" : " occultations") +
+                                    ": the map is of the first; give --start and --days to choose another.");
             written = writeWholeFile(*output, svg);
             break;
         }
@@ -572,6 +582,8 @@ int runPhenomena(BatchRun& run) {
                     if (page < typeset.size()) pdf.addDrawnPage(typeset[page++]);
                     if (map < maps.size()) pdf.addDrawnPage(maps[map++]);
                 }
+                for (const auto& occultations : occultationMapPages(result, request, pdf.width(), pdf.height()))
+                    pdf.addDrawnPage(occultations);
                 written = pdf.finish();
             }
             break;
