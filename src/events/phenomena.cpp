@@ -429,16 +429,27 @@ private:
         p.longitude = astro::wrap180(m.ra - gast * 15.0);
     }
 
-    // The Moon's altitude and azimuth at the request's place at the phenomenon's instant.
+    // The Moon's apparent altitude and its azimuth at the request's place at the
+    // phenomenon's instant.
     void localAltitude(Phenomenon& p) {
         SkyPlace m;
         if (!sky_.place(Body::Moon, p.tt, m)) {
             ok_ = false;
             return;
         }
-        horizonOf(m, p.tt, p.altitude, p.azimuth);
+        double geocentric = 0.0;
+        horizonOf(m, p.tt, geocentric, p.azimuth);
         const MoonDisc disc = moonDisc(m.distance);
-        p.aboveHorizon = p.altitude > disc.parallax - disc.semidiameter - 34.0 / 60.0;
+        // As the observer sees it: lower by the parallax in altitude, asin(sin HP cos h),
+        // and raised by refraction (Saemundsson's formula, Meeus, Astronomical Algorithms
+        // ch. 16; none below 2 degrees under the horizon, where the Moon is down anyway).
+        const double topocentric =
+            geocentric - std::asin(std::sin(disc.parallax * kRadiansPerDegree) * std::cos(geocentric * kRadiansPerDegree)) / kRadiansPerDegree;
+        const double refraction =
+            topocentric > -2.0 ? 1.02 / std::tan((topocentric + 10.3 / (topocentric + 5.11)) * kRadiansPerDegree) / 60.0 : 0.0;
+        p.altitude = topocentric + refraction;
+        // Up as at moonrise: the upper limb above the horizon.
+        p.aboveHorizon = p.altitude > -disc.semidiameter;
     }
 };
 

@@ -64,9 +64,10 @@ struct Phenomenon {
     // centre from the shadow's axis, in Earth radii, north positive) and magnitudes.
     EclipseType eclipse = EclipseType::None;
     double gamma = NAN, penumbralMagnitude = NAN, umbralMagnitude = NAN;
-    // With a place: the Moon's altitude there (its centre, geocentric, degrees) at an
-    // eclipse's contact or greatest eclipse, and whether it is above the horizon (above
-    // the altitude of moonrise: parallax - semidiameter - 34').
+    // With a place: at a lunar eclipse's contact or greatest eclipse, the Moon's apparent
+    // altitude there (its centre, topocentric with refraction, degrees) and whether it is
+    // up (its upper limb above the horizon, as at moonrise); at a solar eclipse's and an
+    // occultation's the Sun's or the occulted body's altitude (geocentric, degrees).
     double altitude = NAN;
     bool aboveHorizon = false;
     // A solar eclipse at greatest eclipse: the place where it is greatest (geodetic, east

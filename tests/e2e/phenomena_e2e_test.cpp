@@ -113,8 +113,24 @@ TEST(PhenomenaE2E, AnEclipseForAPlace) {
     ASSERT_EQ(ics.exitStatus, 0) << ics.errors;
     // Unfolded: a long line goes on after CRLF and a space.
     const std::string calendar = std::regex_replace(dir.read("e.ics"), std::regex("\r\n "), "");
-    EXPECT_TRUE(contains(calendar, "SUMMARY:Eclipse of the Sun here: total phase begins (C2)")) << calendar.substr(0, 2000);
+    EXPECT_TRUE(contains(calendar, "SUMMARY:Total eclipse of the Sun here: total phase begins (C2)")) << calendar.substr(0, 2000);
     EXPECT_TRUE(contains(calendar, "at 25.69 N\\, 32.64 E")) << calendar.substr(0, 2000);
+    // A contact names its eclipse; the place's phases are events with an end, where they are.
+    EXPECT_TRUE(contains(calendar, "SUMMARY:Penumbral eclipse of the Moon: enters the penumbra (P1)")) << calendar;
+    EXPECT_FALSE(contains(calendar, "SUMMARY:  ")) << calendar;
+    const std::size_t summary = calendar.find("SUMMARY:Total eclipse of the Sun: totality here\r\n");
+    ASSERT_NE(summary, std::string::npos) << calendar;
+    const std::size_t begin = calendar.rfind("BEGIN:VEVENT", summary), end = calendar.find("END:VEVENT", summary);
+    const std::string event = calendar.substr(begin, end - begin);
+    EXPECT_TRUE(contains(event, "LOCATION:25.69 N\\, 32.64 E\r\nGEO:25.6900;32.6400\r\n")) << event;
+    const std::size_t from = event.find("DTSTART:20270802T"), finish = event.find("DTEND:20270802T");
+    ASSERT_TRUE(from != std::string::npos && finish != std::string::npos) << event;
+    const auto secondsOf = [&](std::size_t at) {
+        return std::stoi(event.substr(at, 2)) * 3600 + std::stoi(event.substr(at + 2, 2)) * 60 + std::stoi(event.substr(at + 4, 2));
+    };
+    const int seconds = secondsOf(finish + 15) - secondsOf(from + 17);
+    EXPECT_GE(seconds, 6 * 60);  // over six minutes at Luxor
+    EXPECT_LT(seconds, 7 * 60);
 
     // Usage errors: a height without a place, a delta T beyond reason, the path as text.
     for (const std::vector<std::string>& bad :

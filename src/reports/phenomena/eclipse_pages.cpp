@@ -242,7 +242,8 @@ EclipsePage lunarPage(const PhenomenaResult& result, const Phenomenon& e, const 
     page.notes.push_back("The Earth's shadow is enlarged by 1/50 for its atmosphere (Chauvenet), as the");
     page.notes.push_back("Astronomical Almanac and the Five Millennium Canon take it.");
     if (request.hasPlace) {
-        page.notes.push_back("Moon alt: its centre, geocentric. (below): under the altitude of moonrise.");
+        page.notes.push_back("Moon alt: its centre as seen there (topocentric, with refraction).");
+        page.notes.push_back("(below): its upper limb below the horizon.");
     }
     return page;
 }

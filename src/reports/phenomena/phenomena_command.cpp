@@ -166,7 +166,10 @@ void printText(const PhenomenaResult& result, const std::optional<TimeZone>& zon
     if (zone) head += " and zone " + zone->name();
     head += "; " + deltaTNote(deltaT.at(firstYear));
     out.report(Line().x(1).a(head));
-    if (request.hasPlace) out.report(Line().x(1).a("Seen from " + placeText(request) + " (altitudes of the centre, geocentric)"));
+    if (request.hasPlace) {
+        out.report(Line().x(1).a("Seen from " + placeText(request) + ": altitudes of the centre, the Moon's as seen"));
+        out.report(Line().x(1).a("there (with refraction), the Sun's and the occulted bodies' geocentric"));
+    }
     int month = 0, year = 0;
     for (const Phenomenon& p : result.list) {
         const CalendarDate c = julianToCalendar(p.ut + 0.5 / 86400.0);
@@ -307,6 +310,61 @@ std::string icsTime(double jd) {
            iso.substr(17, 2) + "Z";
 }
 
+// The summary of an event: its text, a contact's named by its eclipse or transit and
+// begun with a capital ("Total eclipse of the Moon: enters the penumbra (P1)").
+std::string icsSummary(const Phenomenon& p) {
+    std::string summary = phenomenonText(p, "\u00b0");
+    if (summary.rfind("  ", 0) != 0) return summary;
+    summary = summary.substr(summary.find_first_not_of(' '));
+    if (summary.rfind("eclipse of", 0) == 0) return std::string(eclipseTypeWord(p.eclipse)) + " " + summary;
+    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+    return summary;
+}
+
+// LOCATION and GEO (RFC 5545 3.8.1.7, 3.8.1.6) of the request's place.
+std::string icsPlace(const PhenomenaRequest& request) {
+    char geo[64];
+    std::snprintf(geo, sizeof geo, "GEO:%.4f;%.4f", request.latitude, request.longitude);
+    return icsLine("LOCATION:" + icsText(placeText(request))) + icsLine(geo);
+}
+
+// A phase of an eclipse at the place: between two of its contacts.
+struct IcsPhase {
+    const Phenomenon* begin = nullptr;
+    const Phenomenon* end = nullptr;
+    std::string name, summary;
+};
+
+std::vector<IcsPhase> icsPhases(const PhenomenaResult& result) {
+    std::vector<IcsPhase> phases;
+    for (const Phenomenon& e : result.list) {
+        const bool solar = e.kind == PhenomenonKind::SolarEclipse, lunar = e.kind == PhenomenonKind::LunarEclipse;
+        if (!solar && !lunar) continue;
+        const auto contact = [&](PhenomenonKind kind) -> const Phenomenon* {
+            for (const Phenomenon& p : result.list)
+                if (p.kind == kind && std::fabs(p.tt - e.tt) < 0.3) return &p;
+            return nullptr;
+        };
+        const std::string eclipse = std::string(eclipseTypeWord(e.eclipse)) + (solar ? " eclipse of the Sun" : " eclipse of the Moon");
+        const auto add = [&](PhenomenonKind first, PhenomenonKind last, const std::string& name, const std::string& words) {
+            const Phenomenon *a = contact(first), *b = contact(last);
+            if (a && b) phases.push_back(IcsPhase{a, b, name, eclipse + ": " + words});
+        };
+        if (solar) {
+            const Phenomenon* max = contact(PhenomenonKind::EclipseMax);
+            add(PhenomenonKind::EclipseC1, PhenomenonKind::EclipseC4, "solar-eclipse-partial-phase", "the partial phase here");
+            if (max)
+                add(PhenomenonKind::EclipseC2, PhenomenonKind::EclipseC3, "solar-eclipse-central-phase",
+                    max->eclipse == EclipseType::Annular ? "the annular phase here" : "totality here");
+        } else {
+            add(PhenomenonKind::EclipseP1, PhenomenonKind::EclipseP4, "lunar-eclipse-penumbral-phase", "in the penumbra");
+            add(PhenomenonKind::EclipseU1, PhenomenonKind::EclipseU4, "lunar-eclipse-partial-phase", "in the umbra");
+            add(PhenomenonKind::EclipseU2, PhenomenonKind::EclipseU3, "lunar-eclipse-totality", "totality");
+        }
+    }
+    return phases;
+}
+
 std::string icsOf(const PhenomenaResult& result, const std::string& name, const PhenomenaRequest& request,
                   const std::optional<TimeZone>& zone) {
     std::string out;
@@ -335,20 +393,38 @@ std::string icsOf(const PhenomenaResult& result, const std::string& name, const 
         out += icsLine("UID:" + uid + "@phenomena.starcodexarium");
         out += icsLine(std::string("DTSTAMP:") + stamp);
         out += icsLine("DTSTART:" + icsTime(p.ut));
-        std::string summary = phenomenonText(p, "\u00b0");
         std::string description = "TT " + julianToIso(p.tt, 1) + ", UT " + julianToIso(p.ut, 1);
-        if (isLocal(p)) {
-            // What the place sees: where, and the body's altitude there.
-            summary = summary.substr(summary.find_first_not_of(' '));
-            summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
-            description += "; at " + placeText(request) + localText(p, "\u00b0");
-        }
+        const bool here = !std::isnan(p.altitude) && p.kind != PhenomenonKind::SolarEclipse;
+        // What the place sees: where, and the body's altitude there.
+        if (here) description += "; at " + placeText(request) + localText(p, "\u00b0");
         if (zone) description += "; " + zone->name() + " " + zone->isoTime(p.ut).substr(0, 19) + zone->isoTime(p.ut).substr(19);
-        out += icsLine("SUMMARY:" + icsText(summary));
+        out += icsLine("SUMMARY:" + icsText(icsSummary(p)));
         out += icsLine("DESCRIPTION:" + icsText(description));
+        if (isLocal(p)) out += icsPlace(request);
         out += icsLine("TRANSP:TRANSPARENT");
         out += icsLine("END:VEVENT");
     }
+    // With a place, each eclipse's phases as events that last from their first contact to
+    // their last.
+    if (request.hasPlace)
+        for (const IcsPhase& phase : icsPhases(result)) {
+            const std::string uid = julianToIsoDate(phase.begin->ut) + "-" + phase.name + "@phenomena.starcodexarium";
+            out += icsLine("BEGIN:VEVENT");
+            out += icsLine("UID:" + uid);
+            out += icsLine(std::string("DTSTAMP:") + stamp);
+            out += icsLine("DTSTART:" + icsTime(phase.begin->ut));
+            out += icsLine("DTEND:" + icsTime(phase.end->ut));
+            out += icsLine("SUMMARY:" + icsText(phase.summary));
+            std::string description = "At " + placeText(request) + ": from " + julianToIso(phase.begin->ut, 0) + " to " +
+                                      julianToIso(phase.end->ut, 0) + " UT";
+            if (!std::isnan(phase.begin->altitude))
+                description += "; at the start" + localText(*phase.begin, "\u00b0").substr(1) + "; at the end" +
+                               localText(*phase.end, "\u00b0").substr(1);
+            out += icsLine("DESCRIPTION:" + icsText(description));
+            out += icsPlace(request);
+            out += icsLine("TRANSP:TRANSPARENT");
+            out += icsLine("END:VEVENT");
+        }
     out += icsLine("END:VCALENDAR");
     return out;
 }

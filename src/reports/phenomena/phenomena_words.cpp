@@ -222,7 +222,9 @@ const char* compassPoint(double azimuth) {
 }
 
 std::string pathDistanceText(const Phenomenon& max) {
-    if (std::isnan(max.lineDistanceKm) || std::isnan(max.limitDistanceKm)) return "";
+    // Far from the path (the CSV still gives the distances) the words would only be noise.
+    constexpr double kFarthestKm = 1500.0;
+    if (std::isnan(max.lineDistanceKm) || std::isnan(max.limitDistanceKm) || max.limitDistanceKm > kFarthestKm) return "";
     const char* phase = max.pathType == EclipseType::Total     ? "totality"
                         : max.pathType == EclipseType::Annular ? "the annular phase"
                                                                : "the central phase";

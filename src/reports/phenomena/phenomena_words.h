@@ -22,7 +22,7 @@ std::string phenomenonText(const Phenomenon& p, const std::string& degree);
 // A central solar eclipse's path from a place, at the place's maximum: "the path of
 // totality passes 31 km SSW (its northern limit; the central line 98 km)", or inside it
 // "inside the path of totality: the central line 12 km NNE, the southern limit 31 km".
-// Empty without the distances.
+// Empty without the distances, or when the path is more than 1500 km away.
 std::string pathDistanceText(const Phenomenon& max);
 // "SSW": the point of the 16-point compass nearest a direction (degrees from north).
 const char* compassPoint(double azimuth);
