@@ -52,7 +52,8 @@ constexpr SharedOption kSharedOptions[] = {
     {"--catalog", "N|FILE", "the star catalogue for names (1 unless given)"},
     {"--format", "FORMAT",
      "text: the lines of the output file; csv: RFC 4180, one header row; pdf (almanac,\n"
-     "almanac-tables, phenomena): printable pages; ics (phenomena): an iCalendar file"},
+     "almanac-tables, phenomena): printable pages; ics (phenomena): an iCalendar file;\n"
+     "svg (phenomena): an eclipse's map; geojson, kml (phenomena): the eclipses' paths"},
 };
 
 constexpr int kMostLinesOfAnyReport = 99999;

@@ -687,7 +687,7 @@ const ReportDescription& phenomenaDescription() {
         {{"--days", "N", "days from 0h UT of the date of --start (with --start; --year Y gives the whole year)", {}, false},
          {"--only", "LIST", "phases, seasons, moon, planets, conjunctions, eclipses, occultations (comma-\nseparated; all unless given; eclipses: the solar and lunar eclipses and the\ntransits, with their contacts; occultations: of the planets and Aldebaran,\nRegulus, Spica, Antares, Pollux and Alcyone by the Moon)", {}, false},
          {"--output", "FILE", "write FILE (needed for pdf, ics and svg; svg: the interval's first eclipse map;\ngeojson, kml: the paths of the solar eclipses and the bands of the occultations)", {}, false},
-         {"--height", "M", "the height of the place of --lat/--lon above the ellipsoid, metres (default 0)", {}, false},
+         {"--height", "M", "the height of the place of --lat/--lon above the ellipsoid, metres (default 0);\nwith --lat and --lon each eclipse and occultation is given as seen there: its local\ncontacts, the body's altitude, and a central eclipse's distance to the path", {}, false},
          {"--delta-t", "S", "TT - UT in seconds for every instant (default: the editions'), to compare with\npredictions made with another", {}, false},
          {"--table", "T", "CSV: events (default) | path (the path of each central solar eclipse)", {"events", "path"}, false},
          {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false}},
