@@ -265,6 +265,15 @@ std::vector<ShadowPoint> bandOutline(const ShadowOutline& o) {
     return ring;
 }
 
+bool traceUmbraLimits(const ElementsAt& at, double begin, double end, double step, ShadowOutline& out) {
+    bool ok = true;
+    if (!(end > begin)) return true;
+    const std::vector<double> times = instants(begin, end, step);
+    traceLimit(at, times, 1.0, true, out.umbraNorth, ok);
+    traceLimit(at, times, -1.0, true, out.umbraSouth, ok);
+    return ok;
+}
+
 double groundDistanceKm(double lat1, double lon1, double lat2, double lon2) {
     const double e2 = sh::kFlattening * (2.0 - sh::kFlattening);
     const auto cartesian = [e2](double lat, double lon) {

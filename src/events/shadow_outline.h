@@ -33,6 +33,9 @@ struct ShadowOutline {
     // passes with the source on the horizon, from where the edge first cuts the limb round
     // to where it last does.
     std::vector<std::vector<ShadowPoint>> horizon;
+    // A central solar eclipse: the limits of the umbra (or antumbra), traced to where they
+    // leave the Earth, which the path table's rows every five minutes stop short of.
+    std::vector<std::vector<ShadowPoint>> umbraNorth, umbraSouth;
     // An occultation: the track of the shadow's axis, with the Sun's altitude along it,
     // and where the Sun is in the zenith at greatest (for the day and night on its map).
     std::vector<ShadowPoint> central;
@@ -48,6 +51,10 @@ bool traceOutline(const ElementsAt& at, double begin, double end, double step, b
 // limit: along the northern limit, round its eastern end by the curve of the horizon, back
 // along the southern limit and round the western end: a closed ring. Empty otherwise.
 std::vector<ShadowPoint> bandOutline(const ShadowOutline& o);
+
+// traceUmbraLimits — the limits of the umbra between `begin` and `end` into
+// out.umbraNorth and out.umbraSouth, sampled every `step` days.
+bool traceUmbraLimits(const ElementsAt& at, double begin, double end, double step, ShadowOutline& out);
 
 // The distance along the ground between two places, km (the chord on the ellipsoid taken
 // round the mean sphere: exact to metres over a few hundred kilometres), and the initial

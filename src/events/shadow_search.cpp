@@ -235,7 +235,16 @@ public:
             globalContacts(sun, p);
             result_.list.push_back(p);
             if (request_.paths && p.central) pathTable(sun, p);
-            if (request_.outlines) outlineOf(sun, p.tt, p.partialBegins, p.partialEnds);
+            if (request_.outlines) {
+                events::ShadowOutline& o = outlineOf(sun, p.tt, p.partialBegins, p.partialEnds);
+                // The umbra's limits reach the Earth's edge a little before the axis does
+                // and leave it a little after.
+                if (p.central && !std::isnan(p.centralBegins) && !std::isnan(p.centralEnds)) {
+                    const events::ElementsAt at = [this, sun](double t, astro::shadow::Elements& out) { return elementsAt(sun, t, out); };
+                    constexpr double kMargin = 15.0 / 1440.0;
+                    if (!events::traceUmbraLimits(at, p.centralBegins - kMargin, p.centralEnds + kMargin, 2.0 / 1440.0, o)) ok_ = false;
+                }
+            }
             if (request_.hasPlace) localSolar(sun, p);
         }
     }

@@ -115,19 +115,16 @@ std::vector<Part> cutRing(const Part& ring, double c, bool west) {
         current.start = 0;
         current.points.push_back(crossings.back());
     }
-    for (std::size_t n = 0; n < ring.size(); ++n) {
+    // Round the ring from `first`; its last edge, into `first`, is the first crossing's.
+    for (std::size_t n = 0; n + 1 < ring.size(); ++n) {
         const Vertex &a = ring[(first + n) % ring.size()], &b = ring[(first + n + 1) % ring.size()];
         if (side(a)) current.points.push_back(a);
         if (side(a) == side(b)) continue;
         const double f = (c - a.longitude) / (b.longitude - a.longitude);
         const Vertex crossing{a.latitude + f * (b.latitude - a.latitude), c, NAN};
         if (side(a)) {  // leaving the side: the chain ends
-            if (n + 1 == ring.size()) {
-                current.end = 0;  // back at the first crossing
-            } else {
-                crossings.push_back(crossing);
-                current.end = crossings.size() - 1;
-            }
+            crossings.push_back(crossing);
+            current.end = crossings.size() - 1;
             current.points.push_back(crossing);
             chains.push_back(std::move(current));
             current = Chain{};
@@ -253,6 +250,12 @@ std::vector<Shape> shapesOf(const PhenomenaResult& result) {
                 if (!std::isnan(row.southLatitude)) south.push_back(Vertex{row.southLatitude, row.southLongitude, row.ut});
             }
             const std::string phase = e.eclipse == EclipseType::Annular ? "annular phase" : e.eclipse == EclipseType::Total ? "totality" : "central phase";
+            // The limits traced to the Earth's edge, where they were, in place of the rows'.
+            for (const events::ShadowOutline& o : result.outlines)
+                if (o.eventTt == e.tt && o.umbraNorth.size() == 1 && o.umbraSouth.size() == 1) {
+                    north = partOf(o.umbraNorth[0], utLessTt);
+                    south = partOf(o.umbraSouth[0], utLessTt);
+                }
             addLine(shapes, event, "central line", central);
             addLine(shapes, event, "northern limit of " + phase, north);
             addLine(shapes, event, "southern limit of " + phase, south);

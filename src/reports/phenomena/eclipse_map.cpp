@@ -39,6 +39,9 @@ std::string placeLabel(double latitude, double longitude) {
 struct Path {
     std::vector<const PathPoint*> rows;
     std::vector<GeoPoint> central, north, south;
+    // The limits traced to the Earth's edge, when the outlines were traced: drawn instead
+    // of the rows' (which stop short of the ends).
+    std::vector<std::vector<events::ShadowPoint>> tracedNorth, tracedSouth;
 };
 
 Path pathOf(const PhenomenaResult& result, const Phenomenon& e) {
@@ -50,6 +53,11 @@ Path pathOf(const PhenomenaResult& result, const Phenomenon& e) {
         if (!std::isnan(row.northLatitude)) path.north.push_back(GeoPoint{row.northLatitude, row.northLongitude});
         if (!std::isnan(row.southLatitude)) path.south.push_back(GeoPoint{row.southLatitude, row.southLongitude});
     }
+    for (const events::ShadowOutline& o : result.outlines)
+        if (o.eventTt == e.tt && !o.umbraNorth.empty() && !o.umbraSouth.empty()) {
+            path.tracedNorth = o.umbraNorth;
+            path.tracedSouth = o.umbraSouth;
+        }
     return path;
 }
 
@@ -108,8 +116,12 @@ long long minuteOf(double ut) {
 // The path on a map: the limits, the central line, a tick every ten minutes of UT and a
 // label wherever there is room for one, at least every `labelMinutes`.
 void drawPath(draw::Canvas& canvas, const draw::WorldMap& map, const Path& path, int labelMinutes) {
-    map.drawLine(canvas, path.north, kLimit, 0.8, false, "northern limit");
-    map.drawLine(canvas, path.south, kLimit, 0.8, false, "southern limit");
+    if (path.tracedNorth.empty()) {
+        map.drawLine(canvas, path.north, kLimit, 0.8, false, "northern limit");
+        map.drawLine(canvas, path.south, kLimit, 0.8, false, "southern limit");
+    }
+    for (const auto& piece : path.tracedNorth) map.drawLine(canvas, geoLine(piece), kLimit, 0.8, false, "northern limit");
+    for (const auto& piece : path.tracedSouth) map.drawLine(canvas, geoLine(piece), kLimit, 0.8, false, "southern limit");
     map.drawLine(canvas, path.central, kCentral, 1.4, false, "central line");
     double lastX = -1e9, lastY = -1e9;
     for (const PathPoint* row : path.rows) {
