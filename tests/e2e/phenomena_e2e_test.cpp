@@ -61,6 +61,21 @@ TEST(PhenomenaE2E, AYearAsTextCsvAndPages) {
     EXPECT_TRUE(std::regex_search(dir.read("p.txt"), std::regex("TOTAL ECLIPSE OF THE SUN +2027 AUGUST 2")));
 }
 
+// The calendar pages keep the zone: the March equinox of 2027 at 20:24:40 UT is 21:25 in
+// Paris, on the page as in the text.
+TEST(PhenomenaE2E, ThePagesTakeTheZone) {
+    TempDirectory dir;
+    const ProgramRun pdf = runProgram("", dir.path(), "C.UTF-8",
+                                      {"--year", "2027", "phenomena", "--only", "seasons", "--zone", "Europe/Paris", "--format", "pdf",
+                                       "--output", "z.pdf"});
+    ASSERT_EQ(pdf.exitStatus, 0) << pdf.errors;
+    ASSERT_EQ(std::system(("pdftotext -layout '" + dir.file("z.pdf") + "' '" + dir.file("z.txt") + "'").c_str()), 0);
+    const std::string text = dir.read("z.txt");
+    EXPECT_TRUE(contains(text, "Times in Europe/Paris to the minute")) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("20 +21:25 March equinox"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("21 +16:11 June solstice"))) << text;
+}
+
 // The eclipses of 2027 seen from Luxor: the page of the total eclipse of August 2 with its
 // path and the local contacts, the path as CSV, the contacts in the calendar file.
 TEST(PhenomenaE2E, AnEclipseForAPlace) {

@@ -432,7 +432,8 @@ std::string icsOf(const PhenomenaResult& result, const std::string& name, const 
 // ---- Typeset pages: the calendar of phenomena, month by month in two columns ----
 
 std::vector<std::vector<draw::Command>> typesetPhenomena(const PhenomenaResult& result, const std::string& title,
-                                                         const std::string& note, double width, double height) {
+                                                         const std::string& note, double width, double height,
+                                                         const std::optional<TimeZone>& zone) {
     using Face = TypesetPage::Face;
     using Align = TypesetPage::Align;
     constexpr double kMargin = 36.0, kPitch = 10.2, kSize = 7.6, kGap = 18.0;
@@ -473,7 +474,8 @@ std::vector<std::vector<draw::Command>> typesetPhenomena(const PhenomenaResult& 
     };
     newPage();
     for (const Phenomenon& p : result.list) {
-        const double ut = p.ut + 30.0 / 86400.0;  // to the minute, rounded
+        // To the minute, rounded; with a zone, the zone's clock and date.
+        const double ut = p.ut + 30.0 / 86400.0 + (zone ? zone->offsetMinutesAt(p.ut) / 1440.0 : 0.0);
         const CalendarDate c = julianToCalendar(ut);
         if (c.month != month || c.year != year) {
             month = 0;  // a new month: no continued heading for the old one
@@ -644,10 +646,11 @@ int runPhenomena(BatchRun& run) {
             written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
                                "Starcodexarium: the phenomena of the year");
             if (written.ok) {
-                std::string note = "Times in UT to the minute; " + deltaTNote(deltaT.at(first.year)) +
-                                   "; from the apparent geocentric places of date";
+                std::string note = "Times in " + (run.zone ? run.zone->name() : std::string("UT")) + " to the minute; " +
+                                   deltaTNote(deltaT.at(first.year)) + "; from the apparent geocentric places of date";
                 if (request.hasPlace) note += "; seen from " + placeText(request);
-                for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height())) pdf.addDrawnPage(page);
+                for (const auto& page : typesetPhenomena(result, title, note, pdf.width(), pdf.height(), run.zone))
+                    pdf.addDrawnPage(page);
                 // Each solar eclipse's page is followed by its map: the eclipses' pages and
                 // the maps both stand in the order of the list.
                 const auto maps = eclipseMapPages(result, request, pdf.width(), pdf.height());
