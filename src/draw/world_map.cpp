@@ -49,6 +49,37 @@ bool clipFractions(double x1, double y1, double x2, double y2, double bx0, doubl
 }
 
 // Builds the visible pieces of a line from its points in turn.
+// Douglas and Peucker's thinning: which of `count` points to keep so that every point lies
+// within `tolerance` of the line through those kept; `point(k)` gives the k-th as (x, y).
+template <typename Point>
+std::vector<bool> keptPoints(std::size_t count, const Point& point, double tolerance) {
+    std::vector<bool> keep(count, false);
+    if (count == 0) return keep;
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, count - 1}};
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        const auto [ax, ay] = point(a);
+        const auto [bx, by] = point(b);
+        const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
+        double worst = -1.0;
+        std::size_t at = a;
+        for (std::size_t k = a + 1; k < b; ++k) {
+            const auto [x, y] = point(k);
+            const double px = x - ax, py = y - ay;
+            const double d = length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
+            if (d > worst) worst = d, at = k;
+        }
+        if (worst > tolerance) {
+            keep[at] = true;
+            spans.emplace_back(a, at);
+            spans.emplace_back(at, b);
+        }
+    }
+    return keep;
+}
+
 class Pieces {
 public:
     Pieces(std::vector<std::vector<std::pair<double, double>>>& out, bool thinned) : out_(out), thinned_(thinned) {}
@@ -89,30 +120,10 @@ private:
     bool held_ = false;
     double heldX_ = 0.0, heldY_ = 0.0;
 
-    // Douglas and Peucker: the points each within kTolerance of the line through those kept.
+    // The points each within kTolerance of the line through those kept.
     static void thin(std::vector<std::pair<double, double>>& piece) {
         if (piece.size() < 3) return;
-        std::vector<bool> keep(piece.size(), false);
-        keep.front() = keep.back() = true;
-        std::vector<std::pair<std::size_t, std::size_t>> spans{{0, piece.size() - 1}};
-        while (!spans.empty()) {
-            const auto [a, b] = spans.back();
-            spans.pop_back();
-            const double ax = piece[a].first, ay = piece[a].second, dx = piece[b].first - ax, dy = piece[b].second - ay;
-            const double length = std::hypot(dx, dy);
-            double worst = -1.0;
-            std::size_t at = a;
-            for (std::size_t k = a + 1; k < b; ++k) {
-                const double px = piece[k].first - ax, py = piece[k].second - ay;
-                const double d = length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
-                if (d > worst) worst = d, at = k;
-            }
-            if (worst > kTolerance) {
-                keep[at] = true;
-                spans.emplace_back(a, at);
-                spans.emplace_back(at, b);
-            }
-        }
+        const std::vector<bool> keep = keptPoints(piece.size(), [&](std::size_t k) { return piece[k]; }, kTolerance);
         std::size_t n = 0;
         for (std::size_t k = 0; k < piece.size(); ++k)
             if (keep[k]) piece[n++] = piece[k];
@@ -283,31 +294,11 @@ const ThinnedWorld& thinnedWorld() {
         constexpr double kTolerance = 8.0;  // hundredths of a degree
         ThinnedWorld out;
         const data::WorldLines all = data::worldLines();
-        std::vector<bool> keep;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
         for (std::uint32_t n = 0; n < all.lineCount; ++n) {
             const data::MapLine& l = all.lines[n];
             const std::int16_t* p = all.points + 2 * l.first;
-            keep.assign(l.count, false);
-            keep.front() = keep.back() = true;
-            spans.assign(1, {0, l.count - 1});
-            while (!spans.empty()) {
-                const auto [a, b] = spans.back();
-                spans.pop_back();
-                const double ax = p[2 * a], ay = p[2 * a + 1], dx = p[2 * b] - ax, dy = p[2 * b + 1] - ay, length = std::hypot(dx, dy);
-                double worst = -1.0;
-                std::uint32_t at = a;
-                for (std::uint32_t k = a + 1; k < b; ++k) {
-                    const double px = p[2 * k] - ax, py = p[2 * k + 1] - ay;
-                    const double d = length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
-                    if (d > worst) worst = d, at = k;
-                }
-                if (worst > kTolerance) {
-                    keep[at] = true;
-                    spans.emplace_back(a, at);
-                    spans.emplace_back(at, b);
-                }
-            }
+            const std::vector<bool> keep = keptPoints(
+                l.count, [p](std::size_t k) { return std::pair<double, double>(p[2 * k], p[2 * k + 1]); }, kTolerance);
             data::MapLine thinned{static_cast<std::uint32_t>(out.points.size() / 2), 0, l.border};
             for (std::uint32_t k = 0; k < l.count; ++k)
                 if (keep[k]) {
