@@ -6,6 +6,7 @@
 #include <string>
 
 #include "astrometry/calendar.h"
+#include "events/night_sky.h"
 #include "events/search_context.h"
 #include "events/shadow_search.h"
 #include "shell/iso_date.h"
@@ -440,14 +441,8 @@ private:
         double geocentric = 0.0;
         horizonOf(m, p.tt, geocentric, p.azimuth);
         const MoonDisc disc = moonDisc(m.distance);
-        // As the observer sees it: lower by the parallax in altitude, asin(sin HP cos h),
-        // and raised by refraction (Saemundsson's formula, Meeus, Astronomical Algorithms
-        // ch. 16; none below 2 degrees under the horizon, where the Moon is down anyway).
-        const double topocentric =
-            geocentric - std::asin(std::sin(disc.parallax * kRadiansPerDegree) * std::cos(geocentric * kRadiansPerDegree)) / kRadiansPerDegree;
-        const double refraction =
-            topocentric > -2.0 ? 1.02 / std::tan((topocentric + 10.3 / (topocentric + 5.11)) * kRadiansPerDegree) / 60.0 : 0.0;
-        p.altitude = topocentric + refraction;
+        // As the observer sees it: lower by the parallax in altitude, raised by refraction.
+        p.altitude = apparentAltitude(geocentric, disc.parallax);
         // Up as at moonrise: the upper limb above the horizon.
         p.aboveHorizon = p.altitude > -disc.semidiameter;
     }

@@ -12,6 +12,7 @@
 #include "reports/sidereal/sidereal_time_report.h"
 #include "reports/plan/plan_report.h"
 #include "reports/sight/sight_report.h"
+#include "reports/tonight/tonight_report.h"
 
 namespace sx {
 
@@ -21,6 +22,7 @@ std::span<const ReportDescription* const> reportList() {
         &riseSetDescription(),    &navigationDescription(), &dailyDescription(),
         &almanacDescription(),    &almanacTablesDescription(), &sightDescription(),
         &planDescription(),       &compassDescription(),     &phenomenaDescription(),
+        &tonightDescription(),
     };
     return list;
 }

@@ -11,49 +11,12 @@
 
 #include "data/constants.h"
 #include "e2e/program_run.h"
+#include "e2e/svg_reading.h"
 
 namespace sx::test {
 namespace {
 
 constexpr double kRad = data::kRadiansPerDegree;
-
-struct Vertex {
-    double x, y;
-};
-
-// The value of attribute `name` in the element's text, or empty.
-std::string attribute(const std::string& element, const std::string& name) {
-    const std::size_t at = element.find(" " + name + "=\"");
-    if (at == std::string::npos) return {};
-    const std::size_t from = at + name.size() + 3;
-    return element.substr(from, element.find('"', from) - from);
-}
-
-// Every element of a kind ("<polyline", "<circle") in the SVG, as its text. (The SVG is
-// a megabyte: a std::regex over it runs out of stack.)
-std::vector<std::string> elements(const std::string& svg, const std::string& open) {
-    std::vector<std::string> out;
-    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1))
-        out.push_back(svg.substr(at, svg.find('>', at) - at));
-    return out;
-}
-
-// The vertices of every polyline of the SVG tagged `tag`, one list each.
-std::vector<std::vector<Vertex>> polylines(const std::string& svg, const std::string& tag) {
-    std::vector<std::vector<Vertex>> out;
-    for (const std::string& e : elements(svg, "<polyline ")) {
-        if (attribute(e, "data-of") != tag) continue;
-        std::vector<Vertex> points;
-        std::istringstream in(attribute(e, "points"));
-        std::string pair;
-        while (in >> pair) {
-            const std::size_t comma = pair.find(',');
-            points.push_back(Vertex{std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1))});
-        }
-        out.push_back(points);
-    }
-    return out;
-}
 
 // The globe: its frame (the largest circle drawn) and the point at its centre, so that a
 // drawn point can be turned back into a latitude and longitude.
