@@ -53,7 +53,8 @@ constexpr SharedOption kSharedOptions[] = {
     {"--format", "FORMAT",
      "text: the lines of the output file; csv: RFC 4180, one header row; pdf (almanac,\n"
      "almanac-tables, phenomena): printable pages; ics (phenomena): an iCalendar file;\n"
-     "svg (phenomena): an eclipse's map; geojson, kml (phenomena): the eclipses' paths"},
+     "svg (phenomena, tonight): an eclipse's map, the night's chart; geojson, kml (phenomena):\n"
+     "the eclipses' paths"},
 };
 
 constexpr int kMostLinesOfAnyReport = 99999;
