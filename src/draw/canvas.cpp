@@ -81,12 +81,12 @@ void SvgCanvas::polyline(const std::vector<std::pair<double, double>>& points, C
             (dashed ? " stroke-dasharray=\"6 4\"" : "") + tagAttribute(tag) + "/>\n";
 }
 
-void SvgCanvas::polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) {
+void SvgCanvas::polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity, std::string_view tag) {
     if (points.size() < 3) return;
     svg_ += "<polygon points=\"";
     for (std::size_t k = 0; k < points.size(); ++k)
         svg_ += (k ? " " : "") + svgNumber(points[k].first) + "," + svgNumber(points[k].second);
-    svg_ += "\" fill=\"" + rgbText(c) + "\" fill-opacity=\"" + svgNumber(opacity) + "\" stroke=\"none\"/>\n";
+    svg_ += "\" fill=\"" + rgbText(c) + "\" fill-opacity=\"" + svgNumber(opacity) + "\" stroke=\"none\"" + tagAttribute(tag) + "/>\n";
 }
 
 void SvgCanvas::circle(double x, double y, double radius, Colour c, bool filled, double width) {
@@ -139,7 +139,7 @@ void RecordingCanvas::polyline(const std::vector<std::pair<double, double>>& poi
     commands.push_back(std::move(d));
 }
 
-void RecordingCanvas::polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) {
+void RecordingCanvas::polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity, std::string_view) {
     if (points.size() < 3) return;
     Command d = commandOf(Command::Kind::Polygon, c);
     d.opacity = opacity, d.filled = true;

@@ -33,7 +33,8 @@ public:
     }
     virtual void circle(double x, double y, double radius, Colour c, bool filled, double width) = 0;
     // A filled area through the points, shaded at an opacity (0..1) over what is under it.
-    virtual void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) = 0;
+    virtual void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity,
+                         std::string_view tag = {}) = 0;
     virtual void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) = 0;
     // Text in the canvas's 12-unit sans.
     virtual void text(double x, double y, const std::string& utf8, Colour c) = 0;
@@ -57,7 +58,7 @@ public:
     void polyline(const std::vector<std::pair<double, double>>& points, Colour c, double width, bool dashed,
                   std::string_view tag) override;
     void circle(double x, double y, double radius, Colour c, bool filled, double width) override;
-    void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) override;
+    void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity, std::string_view tag) override;
     void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) override;
     void text(double x, double y, const std::string& utf8, Colour c) override;
     void text(double x, double y, const std::string& utf8, Colour c, double size, Command::Face face,
@@ -77,7 +78,7 @@ public:
     void polyline(const std::vector<std::pair<double, double>>& points, Colour c, double width, bool dashed,
                   std::string_view) override;
     void circle(double x, double y, double radius, Colour c, bool filled, double width) override;
-    void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity) override;
+    void polygon(const std::vector<std::pair<double, double>>& points, Colour c, double opacity, std::string_view tag) override;
     void ellipse(double x, double y, double rx, double ry, double degreesClockwise, Colour c) override;
     void text(double x, double y, const std::string& utf8, Colour c) override;
     void text(double x, double y, const std::string& utf8, Colour c, double size, Command::Face face,

@@ -46,6 +46,9 @@ double nodeSpacingFor(const ObjectRef& object) {
 SkyTrack::SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages)
     : object_(object), caches_(caches), messages_(messages), spacing_(nodeSpacingFor(object)) {}
 
+SkyTrack::SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages, double spacing)
+    : object_(object), caches_(caches), messages_(messages), spacing_(spacing) {}
+
 SkyTrack::Value SkyTrack::node(long long index) {
     Node& slot = nodes_[static_cast<std::size_t>(((index % static_cast<long long>(kNodeSlots)) + static_cast<long long>(kNodeSlots)) %
                                                  static_cast<long long>(kNodeSlots))];

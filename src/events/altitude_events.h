@@ -34,6 +34,10 @@ struct AltitudeSample {
 class SkyTrack {
 public:
     SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages);
+    // A track with nodes `spacing` days apart (a divisor of a day): a chart of a year, which
+    // needs its events to a few seconds, not to the fraction the tables print, takes the
+    // planets every twelve hours.
+    SkyTrack(const ObjectRef& object, astro::AstrometryCaches& caches, astro::MessageSink& messages, double spacing);
 
     struct Value {
         double ra = 0.0, dec = 0.0;  // degrees (ra not reduced between nodes)

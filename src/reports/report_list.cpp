@@ -13,6 +13,7 @@
 #include "reports/plan/plan_report.h"
 #include "reports/sight/sight_report.h"
 #include "reports/tonight/tonight_report.h"
+#include "reports/yearcharts/yearcharts_report.h"
 
 namespace sx {
 
@@ -22,7 +23,7 @@ std::span<const ReportDescription* const> reportList() {
         &riseSetDescription(),    &navigationDescription(), &dailyDescription(),
         &almanacDescription(),    &almanacTablesDescription(), &sightDescription(),
         &planDescription(),       &compassDescription(),     &phenomenaDescription(),
-        &tonightDescription(),
+        &tonightDescription(),    &yearChartsDescription(),
     };
     return list;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "draw/label_placer.h"
 #include "events/altitude_events.h"
 
 namespace sx {
@@ -20,10 +21,7 @@ constexpr Colour kColours[] = {{0.25, 0.25, 0.25}, {0.55, 0.35, 0.10}, {0.80, 0.
                                {0.55, 0.15, 0.65}};
 constexpr double kLabelSize = 7.0;
 
-struct Box {
-    double x0, y0, x1, y1;
-    bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+using draw::LabelBox;
 
 // The width of a text in the chart's sans, near enough to keep texts apart.
 double widthOf(const std::string& text, double size) { return 0.64 * size * static_cast<double>(text.size()); }
@@ -99,7 +97,7 @@ public:
         if (!std::isnan(c.transit) && c.transit >= data_.start && c.transit <= data_.end && c.transitAltitude > 0.0) {
             const double x = xOf(c.transit), y = yOf(c.transitAltitude);
             canvas_.line(x, y - 4.0, x, y + 4.0, colour, 1.2, false, "transit " + c.name);
-            placed_.push_back(Box{x - 1.5, y - 4.0, x + 1.5, y + 4.0});
+            placed_.take(LabelBox{x - 1.5, y - 4.0, x + 1.5, y + 4.0});
         }
         label(c, colour, pieces);
     }
@@ -118,11 +116,10 @@ public:
             for (const double dy : {-4.0, 11.0}) {
                 const auto [px, py] = points[k];
                 const double lx = std::clamp(px + 3.0, x0_ + 2.0, x1_ - w - 2.0), ly = py + dy;
-                const Box box{lx - 1.0, ly - kLabelSize, lx + w + 1.0, ly + 2.0};
-                if (box.y0 < y0_ || box.y1 > y1_) continue;
-                if (std::any_of(placed_.begin(), placed_.end(), [&](const Box& b) { return b.meets(box); })) continue;
+                const LabelBox box{lx - 1.0, ly - kLabelSize, lx + w + 1.0, ly + 2.0};
+                if (box.y0 < y0_ || box.y1 > y1_ || !placed_.free(box)) continue;
                 canvas_.text(lx, ly, c.name, colour, kLabelSize, Command::Face::SansBold, Command::Align::Left);
-                placed_.push_back(box);
+                placed_.take(box);
                 return;
             }
     }
@@ -140,13 +137,13 @@ private:
         canvas_.text(x, y, s, c, kLabelSize, Command::Face::Sans, align);
         const double w = widthOf(s, kLabelSize);
         const double left = align == Command::Align::Left ? x : align == Command::Align::Right ? x - w : x - w / 2.0;
-        placed_.push_back(Box{left, y - kLabelSize, left + w, y + 2.0});
+        placed_.take(LabelBox{left, y - kLabelSize, left + w, y + 2.0});
     }
 
     draw::Canvas& canvas_;
     const NightChartData& data_;
     double x0_, y0_, x1_, y1_;
-    std::vector<Box> placed_;
+    draw::LabelPlacer placed_;
 };
 
 }  // namespace
