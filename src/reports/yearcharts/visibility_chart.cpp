@@ -109,7 +109,8 @@ public:
                     const double h = std::isnan(ut) ? NAN : hoursOf(n, ut);
                     const bool inside = !std::isnan(h) && h >= h0_ && h <= h1_ && !std::isnan(n.sunset) && h > hoursOf(n, n.sunset) - 1.0 &&
                                         (std::isnan(n.sunrise) || h < hoursOf(n, n.sunrise) + 1.0);
-                    if (!inside || (!std::isnan(previous) && std::fabs(h - previous) > 1.0)) {
+                    // A jump of half an hour or more is the clock changing (summer time): the line breaks.
+                    if (!inside || (!std::isnan(previous) && std::fabs(h - previous) > 0.5)) {
                         if (!pieces.back().empty()) pieces.emplace_back();
                         previous = NAN;
                         if (!inside) continue;
