@@ -118,6 +118,22 @@ TEST(TonightE2E, TheChartStandsWhereTheTableSays) {
     EXPECT_NEAR(hoursAt(last.x), hoursOf(rows["Moon set"][3]), 3.0 / 60.0);
 }
 
+// The text fits the 80 columns of the screen.
+TEST(TonightE2E, TheTextFitsTheScreen) {
+    TempDirectory dir;
+    const ProgramRun text = runProgram("", dir.path(), "C.UTF-8", with(kChicago, {"tonight"}));
+    ASSERT_EQ(text.exitStatus, 0) << text.errors;
+    std::size_t start = 0;
+    while (start < text.terminal.size()) {
+        const std::size_t end = std::min(text.terminal.find('\n', start), text.terminal.size());
+        std::size_t columns = 0;
+        for (std::size_t k = start; k < end; ++k) columns += (static_cast<unsigned char>(text.terminal[k]) & 0xc0) != 0x80;
+        EXPECT_LE(columns, 80u) << text.terminal.substr(start, end - start);
+        start = end + 1;
+    }
+    EXPECT_NE(text.terminal.find("TONIGHT 2027-03-20\n"), std::string::npos) << text.terminal;
+}
+
 // 65 degrees north at midsummer: the Sun sets for two hours and no twilight ends; the
 // text says so rather than give times, no star is listed, and the pages keep their words
 // apart and within the margins.

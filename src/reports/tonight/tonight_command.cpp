@@ -162,7 +162,11 @@ std::string tableHeading() {
 
 void tonightText(const Tonight& t, ReportLines& out) {
     const std::string degree = "\xf8";  // the screen's code page
-    out.report(Line().x(1).a(t.heading()));
+    // The heading in two lines, for the 80 columns: the night, then the place and the zone.
+    const std::string heading = t.heading();
+    const std::size_t cut = heading.find(" at ");
+    out.report(Line().x(1).a(heading.substr(0, cut)));
+    out.report(Line().x(1).a(heading.substr(cut + 1)));
     out.reportEmpty();
     for (const std::string& line : sunLines(t, degree)) out.report(Line().x(1).a(line));
     out.reportEmpty();
