@@ -67,10 +67,9 @@ public:
             const double ut = local - offset, x = xOf(ut);
             canvas_.line(x, y1_, x, y1_ + 3.0, kBlack, 0.5, false);
             canvas_.line(x, y0_, x, y1_, kGrid, 0.2, false);
-            char text[8];
-            const double hours = (local + 0.5 - std::floor(local + 0.5)) * 24.0;
-            std::snprintf(text, sizeof text, "%02d", static_cast<int>(std::lround(hours)) % 24);
-            text_(x, y1_ + 11.0, text, Command::Align::Centre, kText);
+            // The clock's own hour: where summer time begins or ends in the night, the
+            // labels after it say the new time.
+            text_(x, y1_ + 11.0, data_.zone->isoTime(ut + 30.0 / 86400.0).substr(11, 2), Command::Align::Centre, kText);
         }
         canvas_.line(x0_, y0_, x1_, y0_, kBlack, 0.6, false);
         canvas_.line(x1_, y0_, x1_, y1_, kBlack, 0.6, false);
