@@ -192,5 +192,61 @@ TEST(EclipseMapE2E, AnOccultationsBandIsWhereItIsSeen) {
     EXPECT_FALSE(polylines(svg, "central line").empty());
 }
 
+// The lunar eclipse of 2025 September 7: places on its map's curve for P1 (the first
+// curve drawn) see the Moon rise or set at P1, as the rise and set tables give it. The
+// map's scales come from its graticule's labels (the meridians' at their x, the parallels'
+// 2.3 points below theirs).
+TEST(EclipseMapE2E, TheLunarMapsCurveIsWhereTheMoonRisesOrSetsAtP1) {
+    TempDirectory dir;
+    const ProgramRun drawn = runProgram("", dir.path(), "C.UTF-8",
+                                        {"phenomena", "--start", "2025-09-07", "--days", "1", "--only", "eclipses", "--format", "svg",
+                                         "--output", "l.svg"});
+    ASSERT_EQ(drawn.exitStatus, 0) << drawn.errors;
+    const std::string svg = dir.read("l.svg");
+    double x0 = NAN, x60 = NAN, y0 = NAN;
+    for (const DrawnText& t : texts(svg)) {
+        if (t.text == "0\u00b0" && t.x > 100.0) x0 = t.x;         // the meridian's, along the bottom
+        if (t.text == "0\u00b0" && t.x < 100.0) y0 = t.y - 2.3;   // the equator's, along the left
+        if (t.text == "60\u00b0E") x60 = t.x;
+    }
+    ASSERT_FALSE(std::isnan(x0) || std::isnan(x60) || std::isnan(y0));
+    const double perDegree = (x60 - x0) / 60.0;
+    const auto p1 = polylines(svg, "moon horizon");
+    ASSERT_EQ(p1.size(), 7u);  // P1, U1, U2, greatest, U3, U4, P4
+    const ProgramRun csv = runProgram("", dir.path(), "C.UTF-8",
+                                      {"phenomena", "--start", "2025-09-07", "--days", "1", "--only", "eclipses", "--format", "csv"});
+    std::string p1Time;
+    for (const auto& row : csvTable(csv.screen))
+        if (row.size() > 2 && row[2] == "eclipse_p1") p1Time = row[1];
+    ASSERT_EQ(p1Time.size(), 21u) << csv.screen;  // 2025-09-07T15:26:56.6
+    const double p1Minutes = std::stoi(p1Time.substr(11, 2)) * 60.0 + std::stoi(p1Time.substr(14, 2)) + std::stod(p1Time.substr(17)) / 60.0;
+    int checked = 0;
+    for (const double wanted : {-160.0, -125.0, 20.0, 50.0}) {
+        // The curve's vertex nearest the meridian, as a place.
+        const Vertex* best = nullptr;
+        for (const Vertex& v : p1[0])
+            if (!best || std::fabs((v.x - x0) / perDegree - wanted) < std::fabs((best->x - x0) / perDegree - wanted)) best = &v;
+        const double lat = (y0 - best->y) / perDegree, lon = (best->x - x0) / perDegree;
+        if (std::fabs(lat) > 70.0) continue;
+        char latText[32], lonText[32];
+        std::snprintf(latText, sizeof latText, "%.4f", lat);
+        std::snprintf(lonText, sizeof lonText, "%.4f", lon);
+        const ProgramRun table = runProgram("", dir.path(), "C.UTF-8",
+                                            {"riseset", "--object", "Moon", "--start", "2025-09-07", "--lines", "1", "--lat", latText,
+                                             "--lon", lonText, "--zone", "0", "--format", "csv"});
+        ASSERT_EQ(table.exitStatus, 0) << table.errors;
+        const auto rows = csvTable(table.screen);
+        ASSERT_GE(rows.size(), 2u);
+        double nearest = 1e9;
+        for (const std::size_t column : {std::size_t{3}, std::size_t{10}, std::size_t{13}, std::size_t{17}})
+            if (column < rows[1].size() && rows[1][column].size() >= 16)
+                nearest = std::min(nearest, std::fabs(std::stoi(rows[1][column].substr(11, 2)) * 60.0 +
+                                                      std::stoi(rows[1][column].substr(14, 2)) - p1Minutes));
+        EXPECT_LT(nearest, 2.0) << lat << " " << lon << ": " << table.screen;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
 }  // namespace
 }  // namespace sx::test
