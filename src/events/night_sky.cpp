@@ -30,7 +30,9 @@ NightBody bodyNight(const ObjectRef& object, double start, double end, double la
     NightBody b;
     b.object = object;
     b.name = object.fullName.empty() ? object.name : object.fullName;
-    AltitudeCurve curve(object, latitude, longitude, caches, messages);
+    // One track for the events and the look at midnight: its places are computed once.
+    SkyTrack track(object, caches, messages);
+    AltitudeCurve curve(track, latitude, longitude);
     const IntervalEvents e = findEvents(curve, start, end, false, true);
     if (!e.ok) {
         ok = false;
@@ -47,7 +49,6 @@ NightBody bodyNight(const ObjectRef& object, double start, double end, double la
     b.alwaysUp = e.horizon.empty() && e.alwaysAbove;
     b.neverUp = e.horizon.empty() && e.alwaysBelow;
     // At local midnight.
-    SkyTrack track(object, caches, messages);
     const SkyTrack::Value v = track.at((start + end) / 2.0);
     if (!v.ok) {
         ok = false;

@@ -90,14 +90,7 @@ TEST(PhenomenaE2E, AnEclipseForAPlace) {
                              "Seen there: Total", "mountains and valleys", "Chauvenet"})
         EXPECT_TRUE(contains(text.screen, part)) << part;
     // Every line fits the 80 columns of the screen (the long ones go on below).
-    std::size_t start = 0;
-    while (start < text.screen.size()) {
-        const std::size_t end = std::min(text.screen.find('\n', start), text.screen.size());
-        std::size_t columns = 0;
-        for (std::size_t k = start; k < end; ++k) columns += (static_cast<unsigned char>(text.screen[k]) & 0xc0) != 0x80;
-        EXPECT_LE(columns, 80u) << text.screen.substr(start, end - start);
-        start = end + 1;
-    }
+    for (const std::string& line : linesOf(text.screen)) EXPECT_LE(columnsOf(line), 80u) << line;
     // Totality at Luxor lasts over six minutes (the eclipse's greatest is nearby).
     EXPECT_TRUE(std::regex_search(text.screen, std::regex("Seen there: Total, magnitude 1\\.0[0-9]+, obscuration 1\\.0000, "
                                                           "lasting 6m[0-9][0-9]s")))

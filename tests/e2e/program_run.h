@@ -54,6 +54,10 @@ ProgramRun runProgram(const std::string& input, const std::string& directory, co
 // no quoted commas), the line ends (CR LF) taken off.
 std::vector<std::vector<std::string>> csvTable(const std::string& csv);
 
+// The lines of a text, and a line's width in columns (UTF-8 characters).
+std::vector<std::string> linesOf(const std::string& text);
+std::size_t columnsOf(const std::string& line);
+
 // Key bytes as a terminal of the xterm family sends them.
 namespace key {
 inline const std::string F1 = "\x1bOP";

@@ -123,14 +123,7 @@ TEST(TonightE2E, TheTextFitsTheScreen) {
     TempDirectory dir;
     const ProgramRun text = runProgram("", dir.path(), "C.UTF-8", with(kChicago, {"tonight"}));
     ASSERT_EQ(text.exitStatus, 0) << text.errors;
-    std::size_t start = 0;
-    while (start < text.terminal.size()) {
-        const std::size_t end = std::min(text.terminal.find('\n', start), text.terminal.size());
-        std::size_t columns = 0;
-        for (std::size_t k = start; k < end; ++k) columns += (static_cast<unsigned char>(text.terminal[k]) & 0xc0) != 0x80;
-        EXPECT_LE(columns, 80u) << text.terminal.substr(start, end - start);
-        start = end + 1;
-    }
+    for (const std::string& line : linesOf(text.terminal)) EXPECT_LE(columnsOf(line), 80u) << line;
     EXPECT_NE(text.terminal.find("TONIGHT 2027-03-20\n"), std::string::npos) << text.terminal;
 }
 

@@ -44,6 +44,12 @@ struct Path {
     std::vector<std::vector<events::ShadowPoint>> tracedNorth, tracedSouth;
 };
 
+const events::ShadowOutline* outlineOf(const PhenomenaResult& result, const Phenomenon& e) {
+    for (const events::ShadowOutline& o : result.outlines)
+        if (o.eventTt == e.tt) return &o;
+    return nullptr;
+}
+
 Path pathOf(const PhenomenaResult& result, const Phenomenon& e) {
     Path path;
     for (const PathPoint& row : result.paths) {
@@ -53,19 +59,13 @@ Path pathOf(const PhenomenaResult& result, const Phenomenon& e) {
         if (!std::isnan(row.northLatitude)) path.north.push_back(GeoPoint{row.northLatitude, row.northLongitude});
         if (!std::isnan(row.southLatitude)) path.south.push_back(GeoPoint{row.southLatitude, row.southLongitude});
     }
-    for (const events::ShadowOutline& o : result.outlines)
-        if (o.eventTt == e.tt && !o.umbraNorth.empty() && !o.umbraSouth.empty()) {
-            path.tracedNorth = o.umbraNorth;
-            path.tracedSouth = o.umbraSouth;
-        }
+    if (const events::ShadowOutline* o = outlineOf(result, e); o && !o->umbraNorth.empty() && !o->umbraSouth.empty()) {
+        path.tracedNorth = o->umbraNorth;
+        path.tracedSouth = o->umbraSouth;
+    }
     return path;
 }
 
-const events::ShadowOutline* outlineOf(const PhenomenaResult& result, const Phenomenon& e) {
-    for (const events::ShadowOutline& o : result.outlines)
-        if (o.eventTt == e.tt) return &o;
-    return nullptr;
-}
 
 std::vector<GeoPoint> geoLine(const std::vector<events::ShadowPoint>& points) {
     std::vector<GeoPoint> line;
