@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "astrometry/edition.h"
 #include "astrometry/edition_library.h"
+#include "desk/desk.h"
 #include "program.h"
 #include "shell/formatting.h"
 #include "shell/install_paths.h"
@@ -49,6 +50,13 @@ std::string usageText() {
         "  --editions  list the editions with their ephemeris, span and delta T, and exit\n"
         "  --help      show this text and exit\n"
         "  --version   show the version and exit\n"
+        "\n"
+        "  starcodexarium desk\n"
+        "The navigator's and observer's desk, interactive: the observer's values (ship's\n"
+        "time, zone, DR, height of eye, index error, temperature, pressure) kept in\n"
+        "SXDESK.DFT, sights one at a time kept in SXDESK.CSV for the fix, today's pages,\n"
+        "the twilight planner, a compass check, the year's phenomena and tonight's sky\n"
+        "at the ship's place and time.\n"
         "\n") +
            sx::batchUsage();
 }
@@ -129,6 +137,7 @@ int run(int argc, char** argv) {
     bool yearGiven = false;
     bool editions = false;
     bool utf8File = false;
+    bool desk = false;
     std::string report;              // a report of the batch interface, with its options
     std::vector<std::string> batchArguments;
     for (int k = 1; k < argc; ++k) {
@@ -139,7 +148,11 @@ int run(int argc, char** argv) {
             continue;
         }
         if (arg[0] != '-') {
-            if (!sx::isBatchReport(arg)) {
+            if (std::strcmp(arg, "desk") == 0 && !desk) {
+                desk = true;
+                continue;
+            }
+            if (desk || !sx::isBatchReport(arg)) {
                 std::fprintf(stderr, "starcodexarium: unknown report '%s' (%s)\n", arg, sx::reportNames().c_str());
                 return 2;
             }
@@ -171,6 +184,24 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (editions) return listEditions();
+    if (desk) {
+        if (yearGiven || utf8File) {
+            std::fprintf(stderr, "starcodexarium desk: takes no options (it joins the editions of %d to %d)\n", kFirstYear,
+                         kLastYear);
+            return 2;
+        }
+        try {
+            sx::TerminalConsole console;
+            sx::DeskFiles files;
+            files.editions = editionsPath();
+            return sx::runDesk(console, files);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "starcodexarium: %s\n", error.what());
+            return 1;
+        }
+    }
     if (!report.empty() && utf8File) {
         std::fprintf(stderr, "starcodexarium: --utf8-file is for the interactive output file\n");
         return 2;

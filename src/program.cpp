@@ -11,18 +11,6 @@ namespace sx {
 
 namespace {
 
-// Quit: the output file closed with every line written so far, the menu scrolled off
-// the screen, the cursor given back.
-void quit(Almanac& almanac) {
-    Screen& screen = almanac.screen;
-    closeOutputFile(screen);
-    screen.showEmpty(25);
-    screen.showCursor();
-    screen.show("Stop - Program terminated.");
-    screen.endLine();
-    screen.console().flush();
-}
-
 // Runs the activity of function key F1..F9 (scan codes 0x3B..0x43): the program's own
 // screens, or the report that the list of reports binds to the key.
 void runActivity(Almanac& almanac, std::uint16_t scanCode) {
@@ -70,7 +58,7 @@ int runProgram(Almanac& almanac, const std::string& settingsPath) {
     } catch (const EndOfInput&) {
         // The input has ended: the run ends as Quit ends it.
     }
-    quit(almanac);
+    quitScreen(almanac.screen);
     return 0;
 }
 

@@ -353,12 +353,15 @@ void checkSettings(const ProgramState& p, const SharedValues& o) {
 
 // The initial values: the settings file of the current directory when there is one, the
 // edition's defaults otherwise, then the options.
-void applyInitialValues(Almanac& almanac, const SharedValues& o) {
-    MemoryConsole quiet;
-    Screen screen(quiet);
-    const bool fromFile = loadSettingsFile(screen, almanac.program);
-    screen.endLine();
-    relay(almanac, quiet.output());
+void applyInitialValues(Almanac& almanac, const SharedValues& o, bool readSettings) {
+    bool fromFile = false;
+    if (readSettings) {
+        MemoryConsole quiet;
+        Screen screen(quiet);
+        fromFile = loadSettingsFile(screen, almanac.program);
+        screen.endLine();
+        relay(almanac, quiet.output());
+    }
     if (fromFile) checkSettings(almanac.program, o);
     ProgramState& p = almanac.program;
     if (o.start) p.startDate = *o.start;
@@ -486,27 +489,22 @@ std::string batchUsage() {
     return out;
 }
 
-int runBatch(const std::string& reportName, const std::vector<std::string>& arguments, const astro::Edition* edition,
-             const std::string& editions) {
-    const ReportDescription* report = findReport(reportName);
-    if (report == nullptr) return 2;
-    if (asksForHelp(arguments)) return emitStandardOutput("starcodexarium", reportUsage(*report)) ? 0 : 1;
-    const bool utf8 = localeIsUtf8();
-    ErrorStreamConsole console(utf8);
+ReportRun runReportInto(const ReportDescription& report, const std::vector<std::string>& arguments,
+                        const astro::Edition* edition, const std::string& editions, Console& console, ReportLines& text,
+                        bool readSettings) {
     Almanac almanac(console, edition != nullptr ? *edition : astro::builtinEdition());
     astro::EditionLibrary library(editions);
     if (edition == nullptr) almanac.caches.library = &library;
     else almanac.caches.neighbours = &library;
-    StandardOutputLines text(utf8);
-    int status = 0;
+    ReportRun result;
     std::string csv;
     try {
         SharedValues shared;
         ReportArguments own;
-        parseOptions(*report, arguments, shared, own);
-        applyInitialValues(almanac, shared);
+        parseOptions(report, arguments, shared, own);
+        applyInitialValues(almanac, shared, readSettings);
         resolveStartWord(almanac, shared);
-        if (report->zoneClockTimes && shared.zone && shared.startClock && shared.start) {
+        if (report.zoneClockTimes && shared.zone && shared.startClock && shared.start) {
             // The time written is the zone's clock.
             const TimeZone::ClockReading reading = shared.zone->utOfClock(*shared.start);
             shared.start = reading.ut;
@@ -514,13 +512,13 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
             const std::string note = shared.zone->readingNote("--start " + *shared.startClock, reading);
             if (!note.empty()) almanac.screen.show("Time: " + note);
         }
-        const std::string todayNote = report->startsToday ? startToday(almanac, shared, edition) : std::string{};
+        const std::string todayNote = report.startsToday ? startToday(almanac, shared, edition) : std::string{};
         if (!todayNote.empty()) {
             if (shared.format == OutputFormat::Text) text.report(Line().x(1).a(todayNote));
             else almanac.screen.show(todayNote);
         }
         if (shared.catalog && !selectCatalog(almanac, *shared.catalog)) {
-            status = 1;
+            result.status = 1;
         } else {
             BatchRun run{almanac, own, shared.format, text, {}, 0, shared.zone, shared.startDay, shared.lines.has_value(),
                          shared.lines.value_or(0)};
@@ -529,23 +527,57 @@ int runBatch(const std::string& reportName, const std::vector<std::string>& argu
             run.startGiven = shared.start.has_value();
             run.editionGiven = edition != nullptr;
             // The navigator's reports (those that offer --fk5) take the Hipparcos places.
-            run.hipparcosStars = std::any_of(report->options.begin(), report->options.end(),
+            run.hipparcosStars = std::any_of(report.options.begin(), report.options.end(),
                                              [](const ReportOption& o) { return o.name == kFk5Option.name; }) &&
                                  !own.given(kFk5Option.name);
-            status = report->run(run);
+            result.status = report.run(run);
             csv = std::move(run.csv);
         }
     } catch (const UsageError& error) {
-        // The usage error first: a notice shown before it (no --start: today) is about a
-        // run that did not happen.
-        std::fprintf(stderr, "starcodexarium %s: %s\n", reportName.c_str(), withoutControls(error.message).c_str());
         almanac.screen.endLine();
-        console.flush();
-        return 2;
+        result.status = 2;
+        result.usageError = withoutControls(error.message);
+        return result;
     }
     almanac.screen.endLine();
-    console.flush();
     if (!csv.empty()) text.raw(csv);
+    return result;
+}
+
+std::string sharedOptionProblem(const std::string& name, const std::string& value) {
+    try {
+        SharedValues scratch;
+        if (name == "--lines") {
+            integerValue("--lines", value, 0, kMostLinesOfAnyReport);
+        } else {
+            setShared(scratch, name, value);
+        }
+    } catch (const UsageError& error) {
+        return withoutControls(error.message);
+    }
+    return {};
+}
+
+int runBatch(const std::string& reportName, const std::vector<std::string>& arguments, const astro::Edition* edition,
+             const std::string& editions) {
+    const ReportDescription* report = findReport(reportName);
+    if (report == nullptr) return 2;
+    if (asksForHelp(arguments)) return emitStandardOutput("starcodexarium", reportUsage(*report)) ? 0 : 1;
+    const bool utf8 = localeIsUtf8();
+    StandardOutputLines text(utf8);
+    int status = 0;
+    {
+        ErrorStreamConsole console(utf8);
+        const ReportRun run = runReportInto(*report, arguments, edition, editions, console, text, true);
+        if (run.status == 2) {
+            // The usage error first: a notice shown before it (no --start: today) is about
+            // a run that did not happen.
+            std::fprintf(stderr, "starcodexarium %s: %s\n", reportName.c_str(), run.usageError.c_str());
+        }
+        console.flush();
+        if (run.status == 2) return 2;
+        status = run.status;
+    }
     if (const int error = text.flush(); error != 0) {
         std::fprintf(stderr, "starcodexarium: cannot write standard output: %s\n", std::strerror(error));
         return 1;

@@ -7,6 +7,10 @@
 
 namespace sx {
 
+class Console;
+class ReportLines;
+struct ReportDescription;
+
 // The reports of the command line, by the names it knows them.
 bool isBatchReport(const std::string& word);
 // Their names, for a message: "positions, physical, ... or daily".
@@ -27,6 +31,26 @@ std::string reportNames();
 //             naming the option
 int runBatch(const std::string& report, const std::vector<std::string>& arguments, const astro::Edition* edition,
              const std::string& editions);
+
+// How a report run in the program's own process ended: runBatch's status, and the
+// message of a usage error (status 2).
+struct ReportRun {
+    int status = 0;
+    std::string usageError;
+};
+
+// runReportInto — the report as runBatch runs it, its text lines into `text` and what it
+// shows (notices, refusals) on `console`, for a caller that shows them itself (the
+// desk). The settings file SX.DFT is read only when `readSettings` is true; otherwise
+// everything the report needs comes from the arguments.
+ReportRun runReportInto(const ReportDescription& report, const std::vector<std::string>& arguments,
+                        const astro::Edition* edition, const std::string& editions, Console& console, ReportLines& text,
+                        bool readSettings);
+
+// sharedOptionProblem — what the command line would say of `value` for the option every
+// report takes (`--lat`, `--lon`, `--zone`, `--zd`, `--start`, `--lines`), or nothing
+// when it reads it.
+std::string sharedOptionProblem(const std::string& name, const std::string& value);
 
 // The batch interface's part of --help, from the reports' descriptions.
 std::string batchUsage();

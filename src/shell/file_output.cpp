@@ -67,4 +67,13 @@ void closeOutputFile(Screen& screen) {
     reportCloseFailure(screen, closed);
 }
 
+void quitScreen(Screen& screen) {
+    closeOutputFile(screen);
+    screen.showEmpty(25);
+    screen.showCursor();
+    screen.show("Stop - Program terminated.");
+    screen.endLine();
+    screen.console().flush();
+}
+
 }  // namespace sx

@@ -12,4 +12,8 @@ void outputFileToggle(Screen& screen);
 // still reported.
 void closeOutputFile(Screen& screen);
 
+// quitScreen — the end of an interactive run: the output file closed with every line
+// written so far, the screen scrolled clear, the cursor given back and the last words.
+void quitScreen(Screen& screen);
+
 }  // namespace sx

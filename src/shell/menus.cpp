@@ -33,16 +33,21 @@ std::string centred(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-void drawMainMenu(Screen& screen, int year) {
+void drawTitleBox(Screen& screen, std::string_view subtitle) {
     const std::array<std::string, 7> title = {
         cp437("╔══════════════════════════════════╗"),
         boxRow(kMakerName),
         boxRow(kMakerOffice),
         cp437("╟──────────────────────────────────╢"),
-        cp437("║ Starcodexarium for the year ") + std::to_string(year) + cp437(" ║"),
+        boxRow(subtitle),
         cp437("╚══════════════════════════════════╝"),
         centred("Version " + programVersion(), 36),
     };
+    for (const auto& text : title) screen.show(Line().t(24).a(text));
+}
+
+void drawMainMenu(Screen& screen, int year) {
+    drawTitleBox(screen, " Starcodexarium for the year " + std::to_string(year));
     static constexpr std::array<std::string_view, 11> kMenu = {
         "╔════╤═════════════════════╦════╤═════════════════════╗",
         "║ F1 │ Initial Values      ║ F2 │ File Output         ║",
@@ -56,7 +61,6 @@ void drawMainMenu(Screen& screen, int year) {
         "║ F9 │ Change Catalog      ║ F10│ Quit                ║",
         "╚════╧═════════════════════╩════╧═════════════════════╝",
     };
-    for (const auto& text : title) screen.show(Line().t(24).a(text));
     screen.showEmpty(7);
     for (const auto text : kMenu) screen.show(Line().t(12).a(cp437(text)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "shell/screen.h"
 #include "shell/version.h"
@@ -11,6 +12,10 @@ namespace sx {
 // of the function-key menu: one full screen of 25 lines. The cursor is left alone.
 //   year  the almanac's year, named in the title box
 void drawMainMenu(Screen& screen, int year = 1994);
+
+// drawTitleBox — the seven lines of the title box: the maker, the office, `subtitle` (at
+// most 34 characters, its first blank included) and the version below the box.
+void drawTitleBox(Screen& screen, std::string_view subtitle);
 
 // pausePrompt — lets the user read the screen before it moves on. An empty answer (blanks
 // and tabs at its end do not count) continues; any other answer is run as a command

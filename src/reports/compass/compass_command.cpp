@@ -16,6 +16,7 @@
 #include "events/altitude_events.h"
 #include "navigation/sight_reduction.h"
 #include "reports/compass/compass_report.h"
+#include "reports/sight/sight_values.h"
 #include "shell/csv.h"
 #include "shell/iso_date.h"
 #include "shell/number_input.h"
@@ -28,21 +29,6 @@ namespace {
 
 constexpr double kDefaultStepMinutes = 10.0;
 constexpr int kMostRows = 1440;
-
-// Degrees, from `low` to `high`: a number, or degrees and minutes ("104 30", "104°30'"),
-// read whole; with E or W for a variation (east positive: "5.5 W" is -5.5).
-double degreesValue(const std::string& option, const std::string& text, double low, double high, bool eastWest) {
-    const RealAnswer a = readAngleAnswer(text, 'E', 'W');
-    const bool letter = std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-    if ((letter && !eastWest) || hasSignInsideNumber(text) || a.kind != AnswerKind::Number || !std::isfinite(a.value) ||
-        a.value < low || a.value > high) {
-        char range[120];
-        std::snprintf(range, sizeof range, " takes degrees from %g to %g%s, not '", low, high,
-                      eastWest ? " (5.5 W, or 5 30 W)" : " (104.5, or 104 30)");
-        throw UsageError{option + range + withoutControls(text) + "'"};
-    }
-    return a.value;
-}
 
 // An amplitude: a bearing at rising counted from east, at setting from west, towards the
 // pole on the body's side ("E 28.2 S").
@@ -78,7 +64,7 @@ int runCompass(BatchRun& run) {
     // Not given: NaN (an empty cell of the table).
     auto degrees = [&](const char* option, double low, double high, bool eastWest) {
         const std::optional<std::string> text = a.value(option);
-        return text ? degreesValue(option, *text, low, high, eastWest) : NAN;
+        return text ? parseDegrees(option, *text, low, high, eastWest) : NAN;
     };
     const double heading = degrees("--heading", 0.0, 360.0, false);
     const double bearing = degrees("--bearing", 0.0, 360.0, false);
