@@ -19,6 +19,7 @@
 #include "cli/command_line.h"
 #include "desk/kept_sights.h"
 #include "desk/observer_values.h"
+#include "desk/screen_layout.h"
 #include "reports/report.h"
 #include "reports/sight/sight_values.h"
 #include "shell/file_output.h"
@@ -39,6 +40,7 @@ namespace {
 constexpr int kRowsBeforePause = 22;
 // The largest settings or sights file read: the desk's own files are a few hundred bytes.
 constexpr std::size_t kMostFileBytes = 1 << 20;
+constexpr std::size_t kScreenColumns = 80;
 
 struct FieldText {
     std::string_view label;   // on the values screen and in messages
@@ -119,11 +121,15 @@ struct ReportAsked {};
 
 class Desk;
 
-// Where a report run at the desk writes: its lines and its notices, in the order they
-// come, onto the desk's screen (and its lines into the output file).
+// What a report run at the desk writes: its lines and its notices, in the order they
+// come, kept for the desk to lay out on its screen once the report has run.
 class RunRelay final : public Console, public ReportLines {
 public:
-    explicit RunRelay(Desk& desk) : desk_(desk) {}
+    struct Row {
+        bool report = false;  // a report line (into the output file too), or a notice
+        Line line;            // a report line as the output file takes it
+        std::string shown;    // what the screen shows of it
+    };
 
     KeyPress readKey() override { throw ReportAsked{}; }
     std::string readAnswer(std::size_t, bool*) override { throw ReportAsked{}; }
@@ -135,14 +141,21 @@ public:
     void showCursor() override {}
     int runCommand(const std::string&) override { return -1; }
 
-    void report(const Line& line) override;
-    // The last notice shown, when its row has not been ended yet.
-    void finish() { endPending(); }
+    void report(const Line& line) override {
+        endPending();
+        const std::string& text = line.text();
+        rows_.push_back(Row{true, line, withoutControls(text.size() > 1 ? text.substr(1) : std::string())});
+    }
+    // The rows, the last notice ended.
+    std::vector<Row>& rows() {
+        endPending();
+        return rows_;
+    }
 
 private:
     void endPending();
 
-    Desk& desk_;
+    std::vector<Row> rows_;
     std::string pending_;  // the notice row being written
     // A notice row ended here before its line end came: that line end is not a row.
     bool swallowLineEnd_ = false;
@@ -150,23 +163,27 @@ private:
 
 class Desk {
 public:
-    Desk(Console& console, DeskFiles files) : screen_(console), files_(std::move(files)) {}
+    // The output file is written as the command line writes its text: UTF-8 at a
+    // terminal whose locale is UTF-8, so that the file and the command line agree.
+    Desk(Console& console, DeskFiles files) : screen_(console), files_(std::move(files)) {
+        screen_.outputFile().setUtf8(console.typesUtf8());
+    }
     Desk(const Desk&) = delete;
     Desk& operator=(const Desk&) = delete;
 
     int run();
 
-    // Rows of the desk's output, counted for the pause: report rows also go into the
-    // output file.
-    void reportRow(const Line& line) {
-        beforeRow();
-        screen_.report(line);
-    }
+    // A row of the desk's output, counted for the pause.
     void showRow(const Line& line) {
         beforeRow();
         screen_.show(line);
     }
-    void say(std::string_view text) { showRow(messageLine(text)); }
+    // A message (a text beginning with a blank starts in the first column), wrapped to
+    // the screen.
+    void say(std::string_view text) {
+        const std::string shown(text.substr(!text.empty() && text[0] == ' ' ? 1 : 0));
+        for (const std::string& row : rowsForScreen({shown}, kScreenColumns)) showRow(Line().x(1).a(row));
+    }
 
 private:
     void beforeRow() {
@@ -184,8 +201,7 @@ private:
     KeyPress readFunctionKey(int last);
 
     // The observer's values.
-    // Each says whether the screen is still the menu (nothing had to be said).
-    bool loadValues();
+    void loadValues();
     void saveValues();
     bool askField(ObserverField field);
     bool ensure(std::initializer_list<ObserverField> fields);
@@ -193,7 +209,7 @@ private:
     std::vector<std::string> sightArguments() const;
 
     // The sights kept for the fix.
-    bool loadSights();
+    void loadSights();
     bool saveSights();
 
     // Answers checked as the reports check them.
@@ -203,6 +219,7 @@ private:
                                           bool optional);
 
     int runReport(std::string_view name, const std::vector<std::string>& arguments);
+    void showRows(std::vector<RunRelay::Row>& rows);
     void title(std::string_view text);
     void endActivity() { pausePrompt(screen_); }
 
@@ -238,7 +255,7 @@ void RunRelay::write(std::string_view text) {
             swallowLineEnd_ = false;
             continue;
         }
-        if (!swallowLineEnd_) desk_.showRow(Line().x(1).a(pending_));
+        if (!swallowLineEnd_) rows_.push_back(Row{false, Line(), pending_});
         swallowLineEnd_ = false;
         pending_.clear();
     }
@@ -246,14 +263,9 @@ void RunRelay::write(std::string_view text) {
 
 void RunRelay::endPending() {
     if (pending_.empty()) return;
-    desk_.showRow(Line().x(1).a(pending_));
+    rows_.push_back(Row{false, Line(), pending_});
     pending_.clear();
     swallowLineEnd_ = true;
-}
-
-void RunRelay::report(const Line& line) {
-    endPending();
-    desk_.reportRow(line);
 }
 
 // ---- Asking ---------------------------------------------------------------------------
@@ -287,10 +299,10 @@ KeyPress Desk::readFunctionKey(int last) {
 
 // ---- The observer's values ------------------------------------------------------------
 
-bool Desk::loadValues() {
+void Desk::loadValues() {
     std::string text, problem;
     const FileRead read = readSmallFile(files_.settings, text, problem);
-    if (read == FileRead::Missing) return true;
+    if (read == FileRead::Missing) return;
     std::vector<std::string> problems;
     if (read == FileRead::Failed) {
         problems.push_back(problem);
@@ -299,7 +311,7 @@ bool Desk::loadValues() {
         values_ = settings.values;
         problems = std::move(settings.problems);
     }
-    if (problems.empty()) return true;
+    if (problems.empty()) return;
     screen_.showEmpty();
     for (const std::string& p : problems) say(" " + cp437(p) + ".");
     say(" Those values are not set; the desk asks for them when they are needed.");
@@ -307,7 +319,6 @@ bool Desk::loadValues() {
     screen_.showEmpty();
     endActivity();
     answered();
-    return false;
 }
 
 void Desk::saveValues() {
@@ -364,12 +375,12 @@ std::vector<std::string> Desk::sightArguments() const {
 
 // ---- The sights kept --------------------------------------------------------------------
 
-bool Desk::loadSights() {
+void Desk::loadSights() {
     std::string text, problem;
     const FileRead read = readSmallFile(files_.sights, text, problem);
-    if (read == FileRead::Missing) return true;
+    if (read == FileRead::Missing) return;
     if (read == FileRead::Read) sights_ = parseKeptSights(text, files_.sights, problem);
-    if (problem.empty()) return true;
+    if (problem.empty()) return;
     sightsFileForeign_ = true;
     sightsSaved_ = false;
     screen_.showEmpty();
@@ -378,7 +389,6 @@ bool Desk::loadSights() {
     screen_.showEmpty();
     endActivity();
     answered();
-    return false;
 }
 
 bool Desk::saveSights() {
@@ -471,20 +481,37 @@ std::optional<std::string> Desk::askChecked(std::string_view prompt, const std::
 int Desk::runReport(std::string_view name, const std::vector<std::string>& arguments) {
     const ReportDescription* report = findReport(name);
     if (report == nullptr) return 2;
-    RunRelay relay(*this);
+    RunRelay relay;
     ReportRun result;
     try {
         result = runReportInto(*report, arguments, nullptr, files_.editions, relay, relay, false);
     } catch (const ReportAsked&) {
         result.status = 1;
     }
-    relay.finish();
+    showRows(relay.rows());
     if (result.status == 2) say(" " + cp437(result.usageError) + ".");
     return result.status;
 }
 
+// A report's rows: its lines whole into the output file, and on the screen each run of
+// rows laid out for 80 columns (a wide table folded, a long sentence wrapped), counted
+// for the pause.
+void Desk::showRows(std::vector<RunRelay::Row>& rows) {
+    std::size_t k = 0;
+    while (k < rows.size()) {
+        std::vector<std::string> run;
+        const bool report = rows[k].report;
+        for (; k < rows.size() && rows[k].report == report; ++k) {
+            if (report) screen_.reportToFile(rows[k].line);
+            run.push_back(std::move(rows[k].shown));
+        }
+        for (const std::string& row : rowsForScreen(run, kScreenColumns)) showRow(Line().x(1).a(row));
+    }
+}
+
 void Desk::title(std::string_view text) {
-    screen_.showEmpty(2);
+    showRow(Line());
+    showRow(Line());
     showRow(Line().t(40 - static_cast<int>(text.size()) / 2).a(text));
     showRow(Line());
 }
@@ -767,15 +794,13 @@ void Desk::tonight() {
 }
 
 int Desk::run() {
-    drawMenu();
+    screen_.hideCursor();
     try {
-        // A file that cannot be read gets its messages below the menu and a pause; the
-        // menu is then drawn again.
-        bool drawn = loadValues();
-        drawn = loadSights() && drawn;
+        // What cannot be read of the files is said first, with a pause; then the menu.
+        loadValues();
+        loadSights();
         for (;;) {
-            if (!drawn) drawMenu();
-            drawn = false;
+            drawMenu();
             const KeyPress key = readFunctionKey(10);
             const int k = key.scanCode - scan::kF1;
             if (k == 9) break;

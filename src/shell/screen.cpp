@@ -33,6 +33,10 @@ void Screen::showEmpty(int count) {
 void Screen::report(const Line& line) {
     console_.reportRowFollows();
     writeRow(line.text());
+    reportToFile(line);
+}
+
+void Screen::reportToFile(const Line& line) {
     if (!outputFile_.isOpen()) return;
     const OutputFile::Result written = outputFile_.writeLine(line.text());
     if (written.ok) return;

@@ -33,6 +33,9 @@ public:
 
     // Report lines: the screen, then the output file while it is open.
     void report(const Line& line) override;
+    // A report line into the output file alone (shown on the screen otherwise, laid out
+    // for it); a failure closes the file with a message, as report() does.
+    void reportToFile(const Line& line);
 
     // A prompt: a line that stays open for the answer typed behind it.
     void prompt(std::string_view text);
