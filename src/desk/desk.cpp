@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -79,6 +80,15 @@ bool isClockOnly(const std::string& text) {
         if (!colon && (text[k] < '0' || text[k] > '9')) return false;
     }
     return true;
+}
+
+// Whether a sight of the Sun at the UT instant `ut` may be a meridian altitude at the
+// longitude of the DR: within an hour of 12h local mean time, the Sun's meridian passage
+// lying within 17 minutes of it (the equation of time) and the ship's run besides.
+bool nearNoon(double ut, double longitudeEast) {
+    const double localMean = ut + longitudeEast / 360.0;
+    const double hours = (localMean + 0.5 - std::floor(localMean + 0.5)) * 24.0;
+    return std::fabs(hours - 12.0) <= 1.0;
 }
 
 // A small file read whole. Missing is no fault; what cannot be read, or is not a regular
@@ -221,7 +231,10 @@ private:
     int runReport(std::string_view name, const std::vector<std::string>& arguments);
     void showRows(std::vector<RunRelay::Row>& rows);
     void title(std::string_view text);
-    void endActivity() { pausePrompt(screen_); }
+    void endActivity() {
+        pausePrompt(screen_);
+        answered();
+    }
 
     void drawMenu();
     void valuesScreen();
@@ -619,7 +632,8 @@ void Desk::sight() {
         kept.limb = *limb;
         arguments.insert(arguments.end(), {"--limb", *limb});
     }
-    if (sun) {
+    if (sun && nearNoon(parseTime("--time", *time, values_.zone()).ut,
+                        readAngleAnswer(values_[ObserverField::Longitude], 'E', 'W').value)) {
         const char noon = askOneCharacter(" A meridian altitude (noon sight) [Y/N]: ");
         if (noon == 'Y') arguments.push_back("--noon");
     }
@@ -645,7 +659,7 @@ void Desk::sight() {
 void Desk::fixScreen() {
     for (;;) {
         title("* * * Sights Kept for the Fix * * *");
-        if (sights_.empty()) say(" No sight kept: take them with F4.");
+        if (sights_.empty()) say(" No sight kept: take them with Sight, F4 of the menu.");
         for (std::size_t k = 0; k < sights_.size(); ++k) {
             const KeptSight& s = sights_[k];
             std::string body = cp437(s.body);
@@ -683,7 +697,7 @@ void Desk::fixScreen() {
 
 void Desk::fix(bool running) {
     if (sights_.empty()) {
-        say(" No sight kept: take them with F4.");
+        say(" No sight kept: take them with Sight, F4 of the menu.");
         endActivity();
         return;
     }

@@ -128,6 +128,11 @@ long long secondsOf(double jd) { return static_cast<long long>(std::floor((jd - 
 TimeZone TimeZone::fixed(double hours) {
     TimeZone zone;
     zone.fixedMinutes_ = static_cast<int>(std::lround(hours * 60.0));
+    // A fixed offset is named by itself, as ISO 8601 writes it: -01:00, +05:30.
+    const int minutes = std::abs(zone.fixedMinutes_);
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%02d:%02d", zone.fixedMinutes_ < 0 ? '-' : '+', minutes / 60 % 100, minutes % 60);
+    zone.name_ = name;
     return zone;
 }
 
@@ -144,9 +149,7 @@ std::optional<TimeZone> TimeZone::parse(std::string_view text, std::string& erro
                     std::string(text) + "'";
             return std::nullopt;
         }
-        TimeZone zone;
-        zone.fixedMinutes_ = -zdMinutes;
-        return zone;
+        return fixed(-zdMinutes / 60.0);
     }
     int minutes = 0;
     const OffsetForm form = readOffset(text, minutes);
@@ -159,9 +162,7 @@ std::optional<TimeZone> TimeZone::parse(std::string_view text, std::string& erro
             error = "must be whole, half or quarter hours from -14 to +14, not '" + std::string(text) + "'";
             return std::nullopt;
         }
-        TimeZone zone;
-        zone.fixedMinutes_ = minutes;
-        return zone;
+        return fixed(minutes / 60.0);
     }
     // A name of the time zone database. Names are letters, digits, '/', '_', '-' and '+'.
     for (char c : text) {

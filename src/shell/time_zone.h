@@ -58,6 +58,7 @@ public:
     bool isFixed() const { return zone_ == nullptr; }
     // Whole hours fit the almanac's own table headings (an integer zone).
     bool isWholeHours() const;
+    // The database's name of the zone, or a fixed offset's own: "-01:00".
     const std::string& name() const { return name_; }
 
 private:

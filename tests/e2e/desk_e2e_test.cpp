@@ -50,12 +50,18 @@ TEST(DeskE2E, ASightAsksForWhatIsMissingAndKeepsIt) {
 TEST(DeskE2E, TheSunsLimbTheNoonLatitudeAndTheEndOfInput) {
     TempDirectory dir;
     dir.write("SXDESK.DFT", kShipsValues);
-    const ProgramRun run = desk(key::F4 + "Sunn\nSun\n11:48:00\n70 23.0\nlower\nY\n\n" + key::F4 + "Vega\n20:4", dir);
+    // A morning sight first: hours from noon, it is not asked whether it is a noon sight.
+    const ProgramRun run = desk(key::F4 + "Sun\n08:30:00\n52 10.0\nLL\n\n" + key::F4 + "Sunn\nSun\n11:48:00\n70 23.0\nlower\nY\n\n" +
+                                    key::F4 + "Vega\n20:4",
+                                dir);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     for (const char* said : {"Name not found: Sunn (did you mean Sun?)", "Limb [LL lower, UL upper]:", "Sun lower limb",
-                             "Latitude by the meridian altitude:", "Sight 1 kept for the fix", "Stop - Program terminated."})
+                             "Latitude by the meridian altitude:", "Sight 2 kept for the fix", "Stop - Program terminated."})
         EXPECT_TRUE(contains(run.screen, said)) << said << "\n" << run.screen;
     EXPECT_TRUE(contains(dir.read("SXDESK.CSV"), "Sun,2027-06-01T11:48:00,70 23.0,lower,1.2 on,3.0,,,ZD+6"));
+    const std::size_t asked = run.screen.find("A meridian altitude (noon sight)");
+    EXPECT_GT(asked, run.screen.find("Sight 1 kept for the fix"));  // not for the morning sight
+    EXPECT_NE(asked, std::string::npos);
     EXPECT_EQ(dir.read("SXDESK.DFT"), kShipsValues);  // nothing changed, nothing rewritten
 }
 
@@ -86,7 +92,7 @@ TEST(DeskE2E, TheReportsAtTheShipsPlaceFitTheScreen) {
                                 dir);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     for (const char* said : {"2027 JUNE 1, 2, 3", "SATURN", "Twilight sights 2027-06-01", "Compass bearing 290.0: compass error",
-                             "deviation", "eclipse", "TONIGHT 2027-06-01"})
+                             "deviation", "PHENOMENA 2027    times UT and zone -06:00;", "eclipse", "TONIGHT 2027-06-01"})
         EXPECT_TRUE(contains(run.screen, said)) << said;
     std::vector<std::string> lines = linesOf(run.terminal);
     // Up to the last menu: Quit then scrolls the screen clear.

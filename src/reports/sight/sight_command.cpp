@@ -548,14 +548,25 @@ void sightsText(BatchRun& run, const std::vector<SightRow>& rows, const std::vec
     }
     if (fix.ok) {
         char text[200];
-        line(run, "Fix " + position(fix.latitude, fix.longitude) + "  at " + timeText(rows.back(), rows.back().sight.ut));
+        // The time on a line of its own when the zone's clock leaves it no room in 80
+        // columns.
+        const std::string fixAt = "Fix " + position(fix.latitude, fix.longitude);
+        const std::string at = "at " + timeText(rows.back(), rows.back().sight.ut);
+        if (utf8Length(fixAt) + 2 + at.size() <= 80) {
+            line(run, fixAt + "  " + at);
+        } else {
+            line(run, fixAt);
+            line(run, "   " + at);
+        }
         for (std::size_t k = 0; k < fix.residuals.size(); ++k) {
             std::snprintf(text, sizeof text, "   residual of sight %zu (%s): %+.2f nmi", k + 1,
                           rows[k].sight.object.fullName.c_str(), fix.residuals[k]);
             line(run, text);
         }
-        std::snprintf(text, sizeof text, "   1-sigma ellipse %.2f x %.2f nmi, major axis %.0f degrees true (line error %.2f nmi%s)",
-                      fix.semiMajor, fix.semiMinor, fix.orientation, fix.sigma,
+        std::snprintf(text, sizeof text, "   1-sigma ellipse %.2f x %.2f nmi, major axis %.0f degrees true", fix.semiMajor,
+                      fix.semiMinor, fix.orientation);
+        line(run, text);
+        std::snprintf(text, sizeof text, "      (line error %.2f nmi%s)", fix.sigma,
                       rows.size() == 2 ? ", taken for two lines" : ", from the residuals");
         line(run, text);
         const std::string weak = weakness(fix, rows.size());

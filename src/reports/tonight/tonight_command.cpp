@@ -75,8 +75,10 @@ struct Tonight {
     }
     std::string heading() const {
         char text[160];
-        std::snprintf(text, sizeof text, "TONIGHT %04d-%02d-%02d at %s; times %s (%s), noon to noon", day.year, day.month, day.day,
-                      placeText(latitude, longitude).c_str(), zone->name().c_str(), offsetText(*zone, night.start + 0.5).c_str());
+        // A fixed offset is its own name; a zone of the database gets its offset tonight.
+        const std::string zoneText = zone->isFixed() ? zone->name() : zone->name() + " (" + offsetText(*zone, night.start + 0.5) + ")";
+        std::snprintf(text, sizeof text, "TONIGHT %04d-%02d-%02d at %s; times %s, noon to noon", day.year, day.month, day.day,
+                      placeText(latitude, longitude).c_str(), zoneText.c_str());
         return text;
     }
 };
