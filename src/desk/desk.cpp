@@ -726,10 +726,16 @@ void Desk::fix(bool running) {
         beforeRow();
         screen_.showCursor();
         screen_.prompt(" Plotting sheet into a file [sheet.svg or sheet.pdf; empty: none]: ");
-        std::string sheet = screen_.readTypedAnswer(Screen::kFileNameLength);
+        bool tooLong = false;
+        std::string sheet = screen_.readTypedAnswer(Screen::kAnswerLength, &tooLong);
         screen_.hideCursor();
         answered();
         while (!sheet.empty() && sheet.back() == ' ') sheet.pop_back();
+        if (tooLong) {
+            // A name cut short would be another file.
+            say(" A file name of at most " + std::to_string(Screen::kAnswerLength) + " characters.  Try again.");
+            continue;
+        }
         if (sheet.empty()) break;
         if (OutputFile::exists(sheet) &&
             askOneCharacter(" " + screen_.shownTypedText(sheet) + " exists: replace it [Y/N]: ") != 'Y')
