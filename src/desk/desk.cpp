@@ -215,7 +215,7 @@ private:
     void saveValues();
     bool askField(ObserverField field);
     bool ensure(std::initializer_list<ObserverField> fields);
-    std::vector<std::string> placeArguments() const;
+    std::vector<std::string> withPlace(std::vector<std::string> arguments) const;
     std::vector<std::string> sightArguments() const;
 
     // The sights kept for the fix.
@@ -242,10 +242,9 @@ private:
     void sight();
     void fixScreen();
     void fix(bool running);
-    void planner();
+    void reportOfTheDay(std::string_view heading, std::string_view report);
     void compass();
     void phenomena();
-    void tonight();
 
     Screen screen_;
     DeskFiles files_;
@@ -372,9 +371,11 @@ bool Desk::ensure(std::initializer_list<ObserverField> fields) {
     return true;
 }
 
-std::vector<std::string> Desk::placeArguments() const {
-    return {"--lat", values_[ObserverField::Latitude], "--lon", values_[ObserverField::Longitude], "--zone",
-            values_[ObserverField::Zone]};
+// The arguments with the DR and the zone behind them.
+std::vector<std::string> Desk::withPlace(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.end(), {"--lat", values_[ObserverField::Latitude], "--lon", values_[ObserverField::Longitude],
+                                       "--zone", values_[ObserverField::Zone]});
+    return arguments;
 }
 
 // The observer's values a sight is reduced with; the standard atmosphere when the
@@ -637,11 +638,10 @@ void Desk::sight() {
         const char noon = askOneCharacter(" A meridian altitude (noon sight) [Y/N]: ");
         if (noon == 'Y') arguments.push_back("--noon");
     }
-    const std::vector<std::string> place = placeArguments(), observer = sightArguments();
-    arguments.insert(arguments.end(), place.begin(), place.end());
+    const std::vector<std::string> observer = sightArguments();
     arguments.insert(arguments.end(), observer.begin(), observer.end());
     showRow(Line());
-    const int status = runReport("sight", arguments);
+    const int status = runReport("sight", withPlace(arguments));
     showRow(Line());
     if (status == 0) {
         sights_.push_back(kept);
@@ -707,9 +707,7 @@ void Desk::fix(bool running) {
         return;
     }
     if (!ensure({ObserverField::Zone, ObserverField::Latitude, ObserverField::Longitude})) return;
-    std::vector<std::string> arguments = {"--sights", files_.sights};
-    const std::vector<std::string> place = placeArguments();
-    arguments.insert(arguments.end(), place.begin(), place.end());
+    std::vector<std::string> arguments = withPlace({"--sights", files_.sights});
     if (running) {
         say(" The DR is the DR at the last sight; the earlier sights are carried to it.");
         const auto course = askChecked(" Course made good since the first sight [degrees true]: ",
@@ -748,13 +746,11 @@ void Desk::fix(bool running) {
     endActivity();
 }
 
-void Desk::planner() {
-    title("* * * Twilight Planner * * *");
+// A report of the ship's date at the DR: the twilight planner, tonight.
+void Desk::reportOfTheDay(std::string_view heading, std::string_view report) {
+    title(heading);
     if (!ensure({ObserverField::ShipTime, ObserverField::Zone, ObserverField::Latitude, ObserverField::Longitude})) return;
-    std::vector<std::string> arguments = {"--start", shipDate(values_[ObserverField::ShipTime])};
-    const std::vector<std::string> place = placeArguments();
-    arguments.insert(arguments.end(), place.begin(), place.end());
-    runReport("plan", arguments);
+    runReport(report, withPlace({"--start", shipDate(values_[ObserverField::ShipTime])}));
     endActivity();
 }
 
@@ -780,10 +776,8 @@ void Desk::compass() {
     if (!bearing->empty()) arguments.insert(arguments.end(), {"--bearing", *bearing});
     if (!heading->empty()) arguments.insert(arguments.end(), {"--heading", *heading});
     if (!variation->empty()) arguments.insert(arguments.end(), {"--variation", *variation});
-    const std::vector<std::string> place = placeArguments();
-    arguments.insert(arguments.end(), place.begin(), place.end());
     showRow(Line());
-    runReport("compass", arguments);
+    runReport("compass", withPlace(arguments));
     endActivity();
 }
 
@@ -797,19 +791,7 @@ void Desk::phenomena() {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     std::vector<std::string> arguments = {"--start", std::to_string(year) + "-01-01", "--days", leap ? "366" : "365"};
     if (choice == 'E') arguments.insert(arguments.end(), {"--only", "eclipses,occultations"});
-    const std::vector<std::string> place = placeArguments();
-    arguments.insert(arguments.end(), place.begin(), place.end());
-    runReport("phenomena", arguments);
-    endActivity();
-}
-
-void Desk::tonight() {
-    title("* * * Tonight * * *");
-    if (!ensure({ObserverField::ShipTime, ObserverField::Zone, ObserverField::Latitude, ObserverField::Longitude})) return;
-    std::vector<std::string> arguments = {"--start", shipDate(values_[ObserverField::ShipTime])};
-    const std::vector<std::string> place = placeArguments();
-    arguments.insert(arguments.end(), place.begin(), place.end());
-    runReport("tonight", arguments);
+    runReport("phenomena", withPlace(arguments));
     endActivity();
 }
 
@@ -830,10 +812,10 @@ int Desk::run() {
                 case 2: todaysPages(); break;
                 case 3: sight(); break;
                 case 4: fixScreen(); break;
-                case 5: planner(); break;
+                case 5: reportOfTheDay("* * * Twilight Planner * * *", "plan"); break;
                 case 6: compass(); break;
                 case 7: phenomena(); break;
-                case 8: tonight(); break;
+                case 8: reportOfTheDay("* * * Tonight * * *", "tonight"); break;
                 default: break;
             }
         }
