@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/formatting.h"
+
 namespace sx {
 
 namespace {
@@ -25,20 +27,8 @@ bool columnBlank(const std::vector<std::string>& rows, std::size_t column) {
 }
 
 void wrap(const std::string& row, std::size_t width, std::vector<std::string>& out) {
-    std::string rest = rightTrimmed(row);
-    const std::size_t indent = std::min<std::size_t>(rest.find_first_not_of(' '), width / 2) + 3;
-    bool first = true;
-    while (rest.size() > width) {
-        std::size_t cut = rest.rfind(' ', width);
-        const std::size_t start = first ? 0 : indent;
-        if (cut == std::string::npos || cut <= start) cut = width;
-        out.push_back(rightTrimmed(rest.substr(0, cut)));
-        std::size_t next = cut;
-        while (next < rest.size() && rest[next] == ' ') ++next;
-        rest = std::string(indent, ' ') + rest.substr(next);
-        first = false;
-    }
-    out.push_back(rest);
+    const std::vector<std::string> rows = wrappedText(row, width);
+    out.insert(out.end(), rows.begin(), rows.end());
 }
 
 // The table folded, or nothing when no column is blank in every row within the width.

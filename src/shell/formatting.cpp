@@ -215,4 +215,35 @@ LatLongText formatLatLong(double longitude, double latitude) {
     return LatLongText{piece(longitude, "E ", "W "), piece(latitude, "N ", "S ")};
 }
 
+std::vector<std::string> wrappedText(std::string_view text, std::size_t width, std::size_t indent) {
+    auto trimmed = [](std::string row) {
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        return row;
+    };
+    std::string rest = trimmed(std::string(text));
+    const std::size_t lead = rest.find_first_not_of(' ');
+    const std::string continuation(std::min(lead == std::string::npos ? 0 : lead, width / 2) + indent, ' ');
+    std::vector<std::string> rows;
+    while (rest.size() > width) {
+        const std::size_t start = rows.empty() ? 0 : continuation.size();
+        // Between clauses where one ends in the second half of the row (after "; " or
+        // ": ", before " ("), so that a clause stays whole; else at the last blank.
+        std::size_t cut = std::string::npos;
+        for (const std::string_view mark : {"; ", ": ", " ("}) {
+            const std::size_t at = rest.rfind(mark, width - 1);
+            if (at == std::string::npos || at < width / 2) continue;
+            const std::size_t after = mark[1] == '(' ? at : at + 1;
+            if (cut == std::string::npos || after > cut) cut = after;
+        }
+        if (cut == std::string::npos) cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut <= start) cut = width;
+        rows.push_back(trimmed(rest.substr(0, cut)));
+        std::size_t next = cut;
+        while (next < rest.size() && rest[next] == ' ') ++next;
+        rest = continuation + rest.substr(next);
+    }
+    rows.push_back(rest);
+    return rows;
+}
+
 }  // namespace sx

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shell/line.h"
 
@@ -69,5 +71,13 @@ LatLongText formatLatLong(double longitude, double latitude);
 // (left out when withYear is false), 1X, the month name A3, the day I3, then (after a
 // blank when blankBeforeTime) the time of day hh mm ss in 9 columns.
 Line dateColumns(double jd, bool withYear = true, bool blankBeforeTime = false);
+
+// wrappedText — a line of words broken to stay within `width` columns (one byte a
+// column): between clauses ending in the second half of the row (after "; " or ": ",
+// before " ("), else at the last blank that fits, or at `width` in a word longer than
+// that; each
+// row after the first begins with `indent` blanks more than the line's own. Rows are
+// returned without trailing blanks; a line that fits is the one row.
+std::vector<std::string> wrappedText(std::string_view text, std::size_t width, std::size_t indent = 3);
 
 }  // namespace sx

@@ -132,7 +132,7 @@ TEST(DeskLayout, ALongSentenceIsWrappedAndShortRowsStay) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "Fix 41 40.0 N");
     EXPECT_LE(rows[1].size(), 80u);
-    EXPECT_EQ(rows[2].substr(0, 7), "      d");  // three more than the row's own indent
+    EXPECT_EQ(rows[2].substr(0, 7), "      (");  // between clauses, three more than the row's own indent
     EXPECT_EQ(rows[3], "");
     EXPECT_EQ(characters({rows[1], rows[2]}), characters({sentence}));
     // A word longer than the screen is cut at the screen's edge.

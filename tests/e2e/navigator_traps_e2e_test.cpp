@@ -112,7 +112,9 @@ TEST(NavigatorTrapsE2E, ShipsTimeAndTheWatchError) {
     EXPECT_FALSE(contains(plan.screen, "(times UT)"));
     EXPECT_TRUE(contains(plan.screen, "times UT, and zone -01:00")) << plan.screen;
     EXPECT_TRUE(contains(plan.screen, "UT (05:59 zone)")) << plan.screen;
-    EXPECT_TRUE(contains(plan.screen, "Local apparent noon 12:51 UT (11:51 zone); the Sun's meridian altitude 30 ")) << plan.screen;
+    // Its line broken after the semicolon to keep within the 80 columns.
+    EXPECT_TRUE(contains(plan.screen, "Local apparent noon 12:51 UT (11:51 zone);\n    the Sun's meridian altitude 30 ")) << plan.screen;
+    for (const std::string& line : linesOf(plan.terminal)) EXPECT_LE(columnsOf(line), 81u) << line;
     // The Moon with the bodies at evening twilight, with the limb to observe.
     EXPECT_TRUE(contains(plan.screen, "    Moon               29.")) << plan.screen;
 }
@@ -332,6 +334,9 @@ TEST(NavigatorTrapsE2E, TheCompassCheck) {
     EXPECT_TRUE(contains(text.screen, "Variation 3.5 W: deviation 7.6 W"));
     EXPECT_TRUE(contains(text.screen, "amplitude E 28.6 S"));
     EXPECT_TRUE(contains(text.screen, "amplitude W 28.6 S"));
+    // With the zone's clock beside UT every line still keeps within 80 columns.
+    a.insert(a.end(), {"--zone", "America/New_York"});
+    for (const std::string& line : linesOf(run(dir, a).terminal)) EXPECT_LE(columnsOf(line), 81u) << line;
     // Its true azimuth is the sight's Zn, over a series of rows and for a star.
     for (const auto& [body, time] : {std::pair{"SUN", "2026-12-13T15:20:00"}, std::pair{"ARCTURUS", "2027-06-02T03:00:00"}}) {
         std::vector<std::string> c = {"compass", "--object", body, "--start", time, "--format", "csv"};

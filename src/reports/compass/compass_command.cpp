@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "reports/compass/compass_report.h"
 #include "reports/sight/sight_values.h"
 #include "shell/csv.h"
+#include "shell/formatting.h"
 #include "shell/iso_date.h"
 #include "shell/number_input.h"
 #include "shell/time_zone.h"
@@ -168,13 +170,14 @@ int runCompass(BatchRun& run) {
         }
         run.text.reportEmpty();
         for (const Row& r : rows) {
-            std::snprintf(text, sizeof text, "   Hc %6.1f   true azimuth %05.1f", r.hc, r.zn);
+            std::snprintf(text, sizeof text, "  Hc %6.1f  true azimuth %05.1f", r.hc, r.zn);
             run.text.report(Line().x(1).a(timeText(r.ut, run.zone) + text));
         }
         if (!std::isnan(error)) {
             std::snprintf(text, sizeof text, "Compass bearing %05.1f: compass error %s", bearing, signedEastWest(error).c_str());
             run.text.report(Line().x(1).a(text));
-            if (!belowHorizon.empty()) run.text.report(Line().x(1).a(belowHorizon));
+            if (!belowHorizon.empty())
+                for (const std::string& row : wrappedText(belowHorizon, 80)) run.text.report(Line().x(1).a(row));
             if (!std::isnan(deviation)) {
                 std::snprintf(text, sizeof text, "Variation %s: deviation %s", signedEastWest(variation).c_str(),
                               signedEastWest(deviation).c_str());
@@ -187,9 +190,17 @@ int runCompass(BatchRun& run) {
             run.text.report(Line().x(1).a(events.alwaysAbove ? "   above the horizon all day" : "   below the horizon all day"));
         if (events.ok)
             for (const Crossing& c : events.horizon) {
+                // The bearing under the time when the zone's clock leaves it no room in 80
+                // columns.
                 std::snprintf(text, sizeof text, "  true %05.1f  amplitude %s", c.sample.azimuth,
                               amplitudeText(c.sample.azimuth, c.rising).c_str());
-                run.text.report(Line().x(1).a(std::string(c.rising ? "   rises " : "   sets  ") + timeText(c.ut, run.zone) + text));
+                const std::string when = std::string(c.rising ? "   rises " : "   sets  ") + timeText(c.ut, run.zone);
+                if (when.size() + std::strlen(text) <= 80) {
+                    run.text.report(Line().x(1).a(when + text));
+                } else {
+                    run.text.report(Line().x(1).a(when));
+                    run.text.report(Line().x(1).a(std::string(7, ' ') + text));
+                }
             }
     }
     run.messages(messages);

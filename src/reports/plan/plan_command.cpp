@@ -10,6 +10,7 @@
 #include "astrometry/constants.h"
 #include "astrometry/sidereal_time.h"
 #include "navigation/altitude_corrections.h"
+#include "shell/formatting.h"
 #include "events/altitude_events.h"
 #include "navigation/sight_reduction.h"
 #include "physical/physical_ephemeris.h"
@@ -167,6 +168,11 @@ std::string clockText(double ut, const std::optional<TimeZone>& zone) {
     return text;
 }
 
+// A line of the text, broken between words to keep within the 80 columns of a terminal.
+void reportWithin80(BatchRun& run, const std::string& text) {
+    for (const std::string& row : wrappedText(text, 80)) run.text.report(Line().x(1).a(row));
+}
+
 // Local apparent noon at the DR: the Sun's upper transit, with its meridian altitude
 // (of the centre, geocentric and unrefracted: the Hc of the noon sight).
 struct Noon {
@@ -196,14 +202,14 @@ void planText(BatchRun& run, const std::vector<Window>& windows, const CalendarD
     std::snprintf(text, sizeof text, "Twilight sights %04d-%02d-%02d at %.2f %c  %.2f %c (%s)", day.year, day.month,
                   day.day, std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude), longitude < 0 ? 'W' : 'E',
                   times.c_str());
-    run.text.report(Line().x(1).a(text));
+    reportWithin80(run, text);
     run.text.reportEmpty();
     if (noon.ok) {
         const long long m = std::llround(std::fabs(noon.altitude) * 600.0);
         std::snprintf(text, sizeof text, "Local apparent noon %s; the Sun's meridian altitude %s%lld %02lld.%lld' bearing %s",
                       clockText(noon.ut, zone).c_str(), noon.altitude < 0 ? "-" : "", m / 600, m % 600 / 10, m % 10,
                       noon.bearsSouth ? "S" : "N");
-        run.text.report(Line().x(1).a(text));
+        reportWithin80(run, text);
     } else {
         run.text.report(Line().x(1).a("Local apparent noon: no transit of the Sun this day"));
     }
@@ -225,7 +231,7 @@ void planText(BatchRun& run, const std::vector<Window>& windows, const CalendarD
         } else {
         std::snprintf(text, sizeof text, "%s twilight: nautical %s, civil %s; sights at %s", w.name,
                       clockText(w.nautical, zone).c_str(), clockText(w.civil, zone).c_str(), clockText(w.middle(), zone).c_str());
-        run.text.report(Line().x(1).a(text));
+        reportWithin80(run, text);
         }
         run.text.report(Line().x(1).a("   Body                 Hc    Seen     Zn    Mag  Limb"));
         for (const Candidate& c : w.bodies) {

@@ -22,6 +22,7 @@
 #include "reports/sight/sight_plot.h"
 #include "reports/sight/sight_values.h"
 #include "shell/csv.h"
+#include "shell/formatting.h"
 #include "shell/iso_date.h"
 #include "shell/nearest_words.h"
 #include "shell/number_input.h"
@@ -397,7 +398,8 @@ void printWork(BatchRun& run, std::size_t k, const SightRow& row, const SightWor
     step("Intercept", num);
     const std::string blunder = blunderNote(w);
     if (!blunder.empty()) warn(run, blunder);
-    for (const std::string& note : hoursNote(row, w)) line(run, "      " + note);
+    for (const std::string& note : hoursNote(row, w))
+        for (const std::string& piece : wrappedText("      " + note, 80)) line(run, piece);
 }
 
 // The whole hours (within a day either way, the nearest first) by which a blundered
@@ -538,7 +540,8 @@ void sightsText(BatchRun& run, const std::vector<SightRow>& rows, const std::vec
             const double minutes = minutesFromMeridian(work[k]);
             const double passage = rows[k].sight.ut - minutes / 1440.0;
             SightRow shown = rows[k];
-            line(run, "   Meridian passage at the DR " + timeText(shown, passage));
+            for (const std::string& piece : wrappedText("   Meridian passage at the DR " + timeText(shown, passage), 80))
+                line(run, piece);
         }
         if (l.noon) line(run, "   Latitude by the meridian altitude: " + latitudeText(*l.noon));
         if (!l.noonDoubt.empty()) warn(run, l.noonDoubt);
