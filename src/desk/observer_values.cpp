@@ -28,12 +28,12 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
-// Degrees and minutes as the almanac prints a place: 41°52.8'N.
-std::string degreesAndMinutes(double value, char positive, char negative) {
+// Degrees and minutes as the navigator writes a place: 41°52.8'N, 087°37.8'W.
+std::string degreesAndMinutes(double value, char positive, char negative, int degreeDigits) {
     const long long tenths = std::llround(std::fabs(value) * 600.0);
     char text[48];
-    std::snprintf(text, sizeof text, "%lld%s%02lld.%lld'%c", tenths / 600, cp437("°").c_str(), tenths % 600 / 10,
-                  tenths % 10, value < 0.0 ? negative : positive);
+    std::snprintf(text, sizeof text, "%0*lld%s%02lld.%lld'%c", degreeDigits, tenths / 600, cp437("°").c_str(),
+                  tenths % 600 / 10, tenths % 10, value < 0.0 ? negative : positive);
     return text;
 }
 
@@ -105,12 +105,12 @@ std::string valueAsRead(ObserverField field, const std::string& utf8) {
             return text;
         }
         case ObserverField::Latitude:
-            return degreesAndMinutes(readAngleAnswer(utf8, 'N', 'S').value, 'N', 'S');
+            return degreesAndMinutes(readAngleAnswer(utf8, 'N', 'S').value, 'N', 'S', 2);
         case ObserverField::Longitude: {
             double lon = std::fmod(readAngleAnswer(utf8, 'E', 'W').value, 360.0);
             if (lon > 180.0) lon -= 360.0;
             if (lon < -180.0) lon += 360.0;
-            return degreesAndMinutes(lon, 'E', 'W');
+            return degreesAndMinutes(lon, 'E', 'W', 3);
         }
         case ObserverField::Eye:
             std::snprintf(text, sizeof text, "%.2f m", parseEye("--eye", utf8));

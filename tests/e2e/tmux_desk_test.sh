@@ -41,7 +41,7 @@ keys F1; answer "Ship's date and time" "2027-06-01 20:30"
 wait_for "87°37.8'W" || fail "the longitude is not shown as read"
 wait_for "1.2' on the arc" || fail "the index error is not shown as read"
 keys F9
-wait_for "DR 41°52.8'N 87°37.8'W" || fail "the menu does not show the DR"
+wait_for "DR 41°52.8'N 087°37.8'W" || fail "the menu does not show the DR"
 
 # The output file, as in the menu program.
 keys F2
@@ -114,7 +114,7 @@ wait_for "exit status 0" || fail "F10 did not end the desk"
 # A restart: the values and the sights are there.
 start_desk
 wait_for "Sights kept for the fix: 3" || fail "the sights did not survive the restart"
-wait_for "DR 41°52.8'N 87°37.8'W" || fail "the DR did not survive the restart"
+wait_for "DR 41°52.8'N 087°37.8'W" || fail "the DR did not survive the restart"
 keys F1
 wait_for "ZD +6 (UT = zone time + 6 h)" || fail "the zone did not survive the restart"
 keys F9
