@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "program.h"
 #include "shell/formatting.h"
 #include "shell/install_paths.h"
+#include "shell/iso_date.h"
 #include "shell/menus.h"
 #include "terminal/process_setup.h"
 #include "terminal/standard_output.h"
@@ -113,9 +113,7 @@ int listEditions() {
 // (of the system clock, UTC).
 bool parseYear(const char* text, int& year) {
     if (text != nullptr && std::strcmp(text, "now") == 0) {
-        const auto now = std::chrono::system_clock::now();
-        const double jd = 2440587.5 + std::chrono::duration<double>(now.time_since_epoch()).count() / 86400.0;
-        year = sx::astro::calendarYearOf(jd);
+        year = sx::astro::calendarYearOf(sx::julianDateNow());
         return year >= kFirstYear && year <= kLastYear;
     }
     if (text == nullptr || *text == '\0' || std::strlen(text) > 4) return false;

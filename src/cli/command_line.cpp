@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -377,7 +376,7 @@ void applyInitialValues(Almanac& almanac, const SharedValues& o, bool readSettin
 // zone: --zone, or the initial values' whole hours).
 void resolveStartWord(Almanac& almanac, SharedValues& o) {
     if (!o.startWord) return;
-    const double now = 2440587.5 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0;
+    const double now = julianDateNow();
     const TimeZone zone = o.zone ? *o.zone : TimeZone::fixed(almanac.program.timeZone);
     CalendarDay today;
     zone.localDate(now, today.year, today.month, today.day);
@@ -391,7 +390,7 @@ void resolveStartWord(Almanac& almanac, SharedValues& o) {
 // was given.
 std::string startToday(Almanac& almanac, SharedValues& o, const astro::Edition* edition) {
     if (o.start) return {};
-    const double now = 2440587.5 + std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0;
+    const double now = julianDateNow();
     CalendarDay day = CalendarDay::of(now);
     std::string why = "no --start: today, ";
     if (edition != nullptr && day.year != edition->year) {

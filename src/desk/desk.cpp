@@ -1,13 +1,7 @@
 #include "desk/desk.h"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -25,9 +19,11 @@
 #include "reports/sight/sight_values.h"
 #include "shell/file_output.h"
 #include "shell/menus.h"
+#include "shell/iso_date.h"
 #include "shell/nearest_words.h"
 #include "shell/number_input.h"
 #include "shell/screen.h"
+#include "shell/small_file.h"
 #include "shell/whole_file.h"
 #include "terminal/cp437.h"
 #include "terminal/memory_console.h"
@@ -66,11 +62,6 @@ std::string lowered(std::string text) {
     return text;
 }
 
-double julianNow() {
-    return 2440587.5 +
-           std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0;
-}
-
 // A clock time alone, as a navigator reads the watch: "19:42", "19:42:10".
 bool isClockOnly(const std::string& text) {
     if (text.size() != 5 && text.size() != 8) return false;
@@ -91,38 +82,16 @@ bool nearNoon(double ut, double longitudeEast) {
     return std::fabs(hours - 12.0) <= 1.0;
 }
 
-// A small file read whole. Missing is no fault; what cannot be read, or is not a regular
-// file, or is larger than the desk ever writes, is.
-enum class FileRead { Missing, Read, Failed };
-
-FileRead readSmallFile(const std::string& path, std::string& text, std::string& problem) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return FileRead::Missing;
-        problem = path + " cannot be read: " + std::strerror(errno);
-        return FileRead::Failed;
+// One of the desk's files read whole; one larger than the desk ever writes is not one of
+// its files.
+SmallFile readDeskFile(const std::string& path) {
+    SmallFile file = readSmallFile(path, kMostFileBytes);
+    if (file.outcome == SmallFile::Outcome::Read && file.longer) {
+        file.outcome = SmallFile::Outcome::Failed;
+        file.problem = path + " is larger than 1 MB: not a file of the desk";
+        file.text.clear();
     }
-    if (!S_ISREG(info.st_mode)) {
-        problem = path + " is not a regular file";
-        return FileRead::Failed;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = path + " cannot be read";
-        return FileRead::Failed;
-    }
-    text.assign(kMostFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        problem = path + " cannot be read";
-        return FileRead::Failed;
-    }
-    if (text.size() > kMostFileBytes) {
-        problem = path + " is larger than 1 MB: not a file of the desk";
-        return FileRead::Failed;
-    }
-    return FileRead::Read;
+    return file;
 }
 
 // A report run at the desk that asked for input (none does: they run as on the command
@@ -223,7 +192,12 @@ private:
     bool saveSights();
 
     // Answers checked as the reports check them.
-    std::optional<std::string> askBody(std::string_view prompt);
+    // The name as typed, and what it names.
+    struct Body {
+        std::string name;
+        ObjectRef object;
+    };
+    std::optional<Body> askBody(std::string_view prompt);
     std::optional<std::string> askClock(std::string_view prompt);
     std::optional<std::string> askChecked(std::string_view prompt, const std::function<void(const std::string&)>& check,
                                           bool optional);
@@ -312,14 +286,13 @@ KeyPress Desk::readFunctionKey(int last) {
 // ---- The observer's values ------------------------------------------------------------
 
 void Desk::loadValues() {
-    std::string text, problem;
-    const FileRead read = readSmallFile(files_.settings, text, problem);
-    if (read == FileRead::Missing) return;
+    const SmallFile file = readDeskFile(files_.settings);
+    if (file.outcome == SmallFile::Outcome::Missing) return;
     std::vector<std::string> problems;
-    if (read == FileRead::Failed) {
-        problems.push_back(problem);
+    if (file.outcome == SmallFile::Outcome::Failed) {
+        problems.push_back(file.problem);
     } else {
-        ObserverSettings settings = parseObserverSettings(text, files_.settings);
+        ObserverSettings settings = parseObserverSettings(file.text, files_.settings);
         values_ = settings.values;
         problems = std::move(settings.problems);
     }
@@ -350,7 +323,7 @@ bool Desk::askField(ObserverField field) {
                 say(" The zone is not set: give it first (F2 of the values), or the date and time.");
                 continue;
             }
-            answer = zone->isoTime(julianNow()).substr(0, 16);  // the zone's clock to the minute
+            answer = zone->isoTime(julianDateNow()).substr(0, 16);  // the zone's clock to the minute
         }
         if (const std::string problem = fieldProblem(field, answer); !problem.empty()) {
             say(" " + cp437(problem) + ".  Try again.");
@@ -390,10 +363,10 @@ std::vector<std::string> Desk::sightArguments() const {
 // ---- The sights kept --------------------------------------------------------------------
 
 void Desk::loadSights() {
-    std::string text, problem;
-    const FileRead read = readSmallFile(files_.sights, text, problem);
-    if (read == FileRead::Missing) return;
-    if (read == FileRead::Read) sights_ = parseKeptSights(text, files_.sights, problem);
+    const SmallFile file = readDeskFile(files_.sights);
+    if (file.outcome == SmallFile::Outcome::Missing) return;
+    std::string problem = file.problem;
+    if (file.outcome == SmallFile::Outcome::Read) sights_ = parseKeptSights(file.text, files_.sights, problem);
     if (problem.empty()) return;
     sightsFileForeign_ = true;
     sightsSaved_ = false;
@@ -408,8 +381,7 @@ void Desk::loadSights() {
 bool Desk::saveSights() {
     if (sightsFileForeign_) {
         // Perhaps it was moved away since.
-        std::string text, problem;
-        if (readSmallFile(files_.sights, text, problem) != FileRead::Missing) {
+        if (readDeskFile(files_.sights).outcome != SmallFile::Outcome::Missing) {
             say(" " + cp437(files_.sights) + " holds what the desk cannot read: it is not written over.");
             say(" Move it away; the sights are kept in " + cp437(files_.sights) + " from the next one on.");
             sightsSaved_ = false;
@@ -425,7 +397,7 @@ bool Desk::saveSights() {
 
 // ---- Answers ----------------------------------------------------------------------------
 
-std::optional<std::string> Desk::askBody(std::string_view prompt) {
+std::optional<Desk::Body> Desk::askBody(std::string_view prompt) {
     for (;;) {
         const std::string answer = ask(prompt);
         if (answer.empty()) return std::nullopt;
@@ -436,7 +408,7 @@ std::optional<std::string> Desk::askBody(std::string_view prompt) {
         if (found.object && found.object->isBody(astro::Body::Earth)) {
             say(" Impossible coordinate request: the Earth.  Try again.");
         } else if (found.object) {
-            return answer;
+            return Body{answer, *found.object};
         } else if (!found.refusal.empty()) {
             say(" " + found.refusal + "  Try again.");
         } else {
@@ -612,21 +584,18 @@ void Desk::sight() {
                  ObserverField::IndexError}))
         return;
     say(" An empty answer returns to the menu.");
-    const std::optional<std::string> body = askBody(" Body observed [a star, planet, Sun or Moon]: ");
+    const std::optional<Body> body = askBody(" Body observed [a star, planet, Sun or Moon]: ");
     if (!body) return;
     const std::optional<std::string> time = askClock(" Time of the sight, ship's time [19:42:10, or 2027-06-01 19:42:10]: ");
     if (!time) return;
     const std::optional<std::string> hs =
         askChecked(" Sextant altitude Hs [34 12.3]: ", [](const std::string& t) { parseAltitude("--hs", t); }, false);
     if (!hs) return;
-    KeptSight kept{*body, *time, *hs, "", values_[ObserverField::IndexError], values_[ObserverField::Eye],
+    KeptSight kept{body->name, *time, *hs, "", values_[ObserverField::IndexError], values_[ObserverField::Eye],
                    values_[ObserverField::Temperature], values_[ObserverField::Pressure], values_[ObserverField::Zone]};
-    std::vector<std::string> arguments = {"--object", *body, "--time", *time, "--hs", *hs};
-    MemoryConsole quiet;
-    Screen quietScreen(quiet);
-    const ObjectLookup found = lookUpObject(*cp437Exact(*body), window_, catalogue_, quietScreen);
-    const bool sun = found.object && found.object->isBody(astro::Body::Sun);
-    if (sun || (found.object && found.object->isBody(astro::Body::Moon))) {
+    std::vector<std::string> arguments = {"--object", body->name, "--time", *time, "--hs", *hs};
+    const bool sun = body->object.isBody(astro::Body::Sun);
+    if (sun || body->object.isBody(astro::Body::Moon)) {
         const std::optional<std::string> limb =
             askChecked(" Limb [LL lower, UL upper]: ", [](const std::string& t) { parseUpperLimb("--limb", t); }, false);
         if (!limb) return;
@@ -758,7 +727,7 @@ void Desk::compass() {
     title("* * * Compass Check * * *");
     if (!ensure({ObserverField::Zone, ObserverField::Latitude, ObserverField::Longitude})) return;
     say(" An empty answer returns to the menu.");
-    const std::optional<std::string> body = askBody(" Body observed [Sun, a planet or a star]: ");
+    const std::optional<Body> body = askBody(" Body observed [Sun, a planet or a star]: ");
     if (!body) return;
     const std::optional<std::string> time = askClock(" Time of the bearing, ship's time [19:42, or 2027-06-01 19:42]: ");
     if (!time) return;
@@ -772,7 +741,7 @@ void Desk::compass() {
     const auto variation = askChecked(" Variation of the chart [5.5 W; empty: none]: ",
                                       [](const std::string& t) { parseDegrees("--variation", t, -180.0, 180.0, true); }, true);
     if (!variation) return;
-    std::vector<std::string> arguments = {"--object", *body, "--start", *time, "--lines", "1"};
+    std::vector<std::string> arguments = {"--object", body->name, "--start", *time, "--lines", "1"};
     if (!bearing->empty()) arguments.insert(arguments.end(), {"--bearing", *bearing});
     if (!heading->empty()) arguments.insert(arguments.end(), {"--heading", *heading});
     if (!variation->empty()) arguments.insert(arguments.end(), {"--variation", *variation});

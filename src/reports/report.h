@@ -41,6 +41,9 @@ struct ReportOption {
 // report that offers it takes the Hipparcos places unless it is given.
 inline const ReportOption kFk5Option{"--fk5", "", "the stars at the FK5 places of the catalogue, not the Hipparcos places", {}, false};
 
+// The paper of a report that writes PDF pages.
+inline const ReportOption kPaperOption{"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false};
+
 // The report's own options, as the command line gave them (validated against the
 // description: known names, a value where one is due, one of the choices).
 class ReportArguments {
@@ -80,6 +83,8 @@ struct BatchRun {
     bool hipparcosStars = false;
 
     bool wantsCsv() const { return format == OutputFormat::Csv; }
+    // The PDF on Letter paper (--paper letter) rather than A4.
+    bool letterPaper() const { return arguments.value(kPaperOption.name).value_or("a4") == "letter"; }
     // The astrometry's messages on the run's screen (standard error); any makes status 1.
     void messages(const astro::RecordedMessages& recorded);
     // The object of a typed name, or nothing after "Name not found" with the nearest

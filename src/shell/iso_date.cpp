@@ -1,5 +1,6 @@
 #include "shell/iso_date.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -161,6 +162,12 @@ std::string julianToIsoDate(double jd) {
     std::string out;
     appendDate(out, civilDateOf(static_cast<std::int64_t>(std::floor(jd + 0.5))));
     return out;
+}
+
+double julianDateNow() {
+    constexpr double kUnixEpoch = 2440587.5;  // Julian Date of 1970-01-01T00:00:00 UT
+    return kUnixEpoch +
+           std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / 86400.0;
 }
 
 }  // namespace sx

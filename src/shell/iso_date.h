@@ -17,6 +17,9 @@ std::optional<double> isoToJulian(std::string_view text);
 // ("+02:00", "-0600") behind the clock; a date alone or a bare clock does not.
 bool isoHasOffset(std::string_view text);
 
+// julianDateNow — the Julian Date (UT) of this instant, by the system clock.
+double julianDateNow();
+
 // julianToIso — a Julian Date as "YYYY-MM-DDTHH:MM:SS" with `decimals` decimals of the
 // seconds (rounded, the carry taken into the date); with `offsetMinutes` (zone time minus
 // UT) the clock of that zone, written behind as "+HH:MM" or "-HH:MM".

@@ -1,13 +1,9 @@
 #include "shell/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "shell/number_input.h"
+#include "shell/small_file.h"
 
 namespace sx {
 
@@ -20,32 +16,6 @@ constexpr std::size_t kMostBytesRead = 64 * 1024;
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
     if (line.size() < first) return {};
     return line.substr(first - 1, last - first + 1);
-}
-
-enum class ReadOutcome { Missing, Failed, Read };
-
-ReadOutcome readSmallFile(const std::string& path, std::string& text) {
-    // Not blocking on the open: a name that is a pipe must not hang the start-up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ReadOutcome::Failed;
-    }
-    char buffer[4096];
-    while (text.size() < kMostBytesRead) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return ReadOutcome::Failed;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadOutcome::Read;
 }
 
 }  // namespace
@@ -111,10 +81,10 @@ std::vector<std::string> settingsWarnings(std::string_view text, const std::stri
 }
 
 bool loadSettingsFile(Screen& screen, ProgramState& state, const std::string& path) {
-    std::string text;
-    const ReadOutcome outcome = readSmallFile(path, text);
-    if (outcome == ReadOutcome::Missing) return false;
-    const auto settings = outcome == ReadOutcome::Read ? parseSettings(text) : std::nullopt;
+    const SmallFile file = readSmallFile(path, kMostBytesRead);
+    if (file.outcome == SmallFile::Outcome::Missing) return false;
+    const std::string& text = file.text;
+    const auto settings = file.outcome == SmallFile::Outcome::Read ? parseSettings(text) : std::nullopt;
     if (!settings) {
         screen.show("Error reading file SX.DFT!!!");
         screen.show("Built in default values will be used.");

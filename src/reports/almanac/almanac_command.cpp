@@ -148,7 +148,7 @@ int runAlmanac(BatchRun& run) {
     FileResult written;
     if (output) {
         if (run.format == OutputFormat::Pdf) {
-            written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
+            written = pdf.open(*output, run.letterPaper(),
                                "Starcodexarium: the navigator's daily pages");
             if (!written.ok) written.reason = *output + ": " + written.reason;
         } else if (run.format == OutputFormat::Csv) {
@@ -243,7 +243,7 @@ const ReportDescription& almanacDescription() {
          {"--output", "FILE", "write FILE (needed for pdf); CSV also FILE-stars.csv, FILE-events.csv and\nFILE-days.csv", {}, false},
          {"--table", "T", "CSV on standard output: hourly (default) | stars | events | days (the footers\nof each day: equation of time, meridian passages, the Moon's age, phase and SD)",
           {"hourly", "stars", "events", "days"}, false},
-         {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false},
+         kPaperOption,
          {"--unadjusted", "", "plain values: no v/2 on the Sun's GHA, no centre of light", {}, false},
          kFk5Option},
         "  starcodexarium almanac --start 2027-01-01 --days 3\n"

@@ -72,7 +72,7 @@ int runAlmanacTables(BatchRun& run) {
     }
     if (run.format == OutputFormat::Pdf) {
         PdfPages pdf;
-        FileResult written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
+        FileResult written = pdf.open(*output, run.letterPaper(),
                                       "Starcodexarium: the navigator's yearly tables");
         if (written.ok) {
             for (const std::vector<draw::Command>& page : typesetYearlyTables(polarisTables, blocks, pdf.width(), pdf.height()))
@@ -121,7 +121,7 @@ const ReportDescription& almanacTablesDescription() {
         0,
         {},
         {{"--output", "FILE", "write FILE (needed for pdf)", {}, false},
-         {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false}},
+         kPaperOption},
         "  starcodexarium --year 2027 almanac-tables --format pdf --output tables2027.pdf\n",
         nullptr,
         runAlmanacTables,

@@ -643,7 +643,7 @@ int runPhenomena(BatchRun& run) {
         }
         case OutputFormat::Pdf: {
             PdfPages pdf;
-            written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
+            written = pdf.open(*output, run.letterPaper(),
                                "Starcodexarium: the phenomena of the year");
             if (written.ok) {
                 std::string note = "Times in " + (run.zone ? run.zone->name() : std::string("UT")) + " to the minute; " +
@@ -693,7 +693,7 @@ const ReportDescription& phenomenaDescription() {
          {"--height", "M", "the height of the place of --lat/--lon above the ellipsoid, metres (default 0);\nwith --lat and --lon each eclipse and occultation is given as seen there: its local\ncontacts, the body's altitude, and a central eclipse's distance to the path", {}, false},
          {"--delta-t", "S", "TT - UT in seconds for every instant (default: the editions'), to compare with\npredictions made with another", {}, false},
          {"--table", "T", "CSV: events (default) | path (the path of each central solar eclipse)", {"events", "path"}, false},
-         {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false}},
+         kPaperOption},
         "  starcodexarium --year 2027 phenomena\n"
         "  starcodexarium --year 2027 phenomena --format ics --output phenomena2027.ics\n"
         "  starcodexarium phenomena --start 2027-03-01 --days 30 --only phases,conjunctions --zone Europe/Paris\n"

@@ -332,7 +332,7 @@ int runTonight(BatchRun& run) {
         case OutputFormat::Pdf: {
             const NightChartData chart = chartData(t, almanac, messages);
             PdfPages pdf;
-            written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter", "Starcodexarium: tonight");
+            written = pdf.open(*output, run.letterPaper(), "Starcodexarium: tonight");
             if (written.ok) {
                 pdf.addDrawnPage(tonightPage(t, chart, pdf.width(), pdf.height()));
                 written = pdf.finish();
@@ -368,7 +368,7 @@ const ReportDescription& tonightDescription() {
         {"--start", "--lat", "--lon", "--zone", "--zd"},
         {{"--object", "NAME", "a body or star to add to the table and the chart", {}, false},
          {"--output", "FILE", "write FILE (needed for pdf and svg: svg is the altitude chart alone)", {}, false},
-         {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false},
+         kPaperOption,
          kFk5Option},
         "  starcodexarium tonight --start 2027-03-20 --lat \"41 52.8 N\" --lon \"87 37.8 W\" --zone America/Chicago\n"
         "  starcodexarium tonight --lat -33.87 --lon 151.21 --zone Australia/Sydney --format pdf --output tonight.pdf\n"

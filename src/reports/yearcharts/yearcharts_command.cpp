@@ -73,7 +73,7 @@ int runYearCharts(BatchRun& run) {
         written = writeWholeFile(*output, canvas.finish());
     } else {
         PdfPages pdf;
-        written = pdf.open(*output, run.arguments.value("--paper").value_or("a4") == "letter",
+        written = pdf.open(*output, run.letterPaper(),
                            ("Starcodexarium: the planets and the Moon in " + std::to_string(year)).c_str());
         if (written.ok) {
             for (const char* which : {"visibility", "moon"}) {
@@ -104,7 +104,7 @@ const ReportDescription& yearChartsDescription() {
         {"--start", "--lat", "--lon", "--zone", "--zd"},
         {{"--chart", "C", "visibility | moon | both (the PDF's default; svg draws one)", {"visibility", "moon", "both"}, false},
          {"--output", "FILE", "write FILE (needed: the charts are pictures)", {}, false},
-         {"--paper", "P", "PDF paper: a4 (default) | letter", {"a4", "letter"}, false}},
+         kPaperOption},
         "  starcodexarium --year 2027 yearcharts --lat 41.88 --lon -87.63 --zone America/Chicago --format pdf --output 2027.pdf\n"
         "  starcodexarium --year 2027 yearcharts --lat -33.87 --lon 151.21 --zone Australia/Sydney --chart moon --format svg \\\n"
         "      --output moon.svg\n"
